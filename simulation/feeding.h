@@ -1,0 +1,12 @@
+// Feeding and division: how the population sustains itself.
+#pragma once
+
+#include "simulation/scene.h"
+
+// One microbe meets one food particle within reach. A microbe with energy at most 1 eats a
+// live particle closer than 10 units (gaining energy and starting its pulse) or is pulled
+// towards one further away; a sated microbe ignores food.
+void seekFood(Microbe& m, Food& f);
+// Splits a microbe grown to scale 1.2 into two cells of scale 0.7, back to back along its
+// heading, the child facing the other way. With no free slot the parent is held at 1.2.
+void divideMicrobe(Microbe& parent, Microbe* freeSlot);

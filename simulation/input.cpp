@@ -1,0 +1,33 @@
+#include "simulation/input.h"
+
+#include "simulation/random.h"
+#include "simulation/world.h"
+
+namespace {
+constexpr int kFoodPerTouch = 5;
+constexpr float kScatterHalfWidth = 35.0f;
+constexpr float kTouchPointLifetime = 0.5f;
+}  // namespace
+
+float sceneYFromSurface(float y) { return static_cast<float>(scrollInfo.viewHeight) - y; }
+
+void touchScene(Scene& scene, float x, float y) {
+    float sceneY = sceneYFromSurface(y);
+    for (int i = 0; i < kFoodPerTouch; ++i) {
+        // A full food array sends the whole burst to slot 0.
+        Food* slot = firstFreeSlot(scene.food, [](const Food& f) { return isLive(f); });
+        Food& f = slot != nullptr ? *slot : scene.food[0];
+        float u = randomRange(-1.0f, 1.0f);
+        float v = randomRange(-1.0f, 1.0f);
+        f.x = x + kScatterHalfWidth * u;
+        f.y = sceneY + kScatterHalfWidth * v;
+    }
+    placeTouchPoint(scene, x, sceneY);
+}
+
+void placeTouchPoint(Scene& scene, float x, float sceneY) {
+    TouchPoint* slot =
+        firstFreeSlot(scene.touchPoints, [](const TouchPoint& p) { return isActive(p, t); });
+    TouchPoint& p = slot != nullptr ? *slot : scene.touchPoints[0];
+    p = {x, sceneY, t + kTouchPointLifetime};
+}

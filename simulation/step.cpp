@@ -1,0 +1,185 @@
+#include "simulation/step.h"
+
+#include <cmath>
+
+#include "simulation/feeding.h"
+#include "simulation/motion.h"
+#include "simulation/random.h"
+#include "simulation/seeding.h"
+#include "simulation/world.h"
+
+WorldBounds worldBounds = {0.0f, 800.0f, 1440.0f, 0.0f};
+ViewTransform viewTransform = {0.0f, 0.0f, 0.0f, 0.0f};
+
+namespace {
+
+// Neighbour reach, squared: separation below 30 units, food and touch points below 80.
+constexpr float kSeparationReach2 = 900.0f;
+constexpr float kFoodReach2 = 6400.0f;
+constexpr float kTouchReach2 = 6400.0f;
+// At most this many separation pairs started, and food particles met, per microbe and step.
+constexpr int kMaxPairs = 4;
+constexpr int kMaxFoodMet = 4;
+
+float distance2(const Microbe& m, float x, float y) {
+    float dx = m.x - x;
+    float dy = m.y - y;
+    return dy * dy + dx * dx;
+}
+
+bool corpseSinking(const DeadMicrobe& d) { return isSinking(d, worldBounds.bottom); }
+
+// Each unordered pair is looked at once, from its lower slot, and both cells are pushed.
+void separateFromHigherSlots(Scene& scene, int i) {
+    Microbe& m = scene.microbes[i];
+    int pairs = 0;
+    for (int j = i + 1; j < kMaxMicrobes && pairs < kMaxPairs; ++j) {
+        Microbe& n = scene.microbes[j];
+        if (isLive(n) && distance2(m, n.x, n.y) < kSeparationReach2) {
+            separateMicrobe(m, n);
+            separateMicrobe(n, m);
+            ++pairs;
+        }
+    }
+}
+
+// Vacant food slots lie at kVacant, far out of reach, so no liveness test is needed here;
+// every particle in reach counts towards the cap, whatever seekFood does with it.
+void meetFood(Scene& scene, Microbe& m) {
+    int met = 0;
+    for (int k = 0; k < kMaxFood && met < kMaxFoodMet; ++k) {
+        Food& f = scene.food[k];
+        if (distance2(m, f.x, f.y) < kFoodReach2) {
+            seekFood(m, f);
+            ++met;
+        }
+    }
+}
+
+void fleeTouchPoints(Scene& scene, Microbe& m) {
+    for (const TouchPoint& p : scene.touchPoints) {
+        if (isActive(p, t) && distance2(m, p.x, p.y) < kTouchReach2) {
+            avoidTouchPoint(m, p);
+        }
+    }
+}
+
+void die(Scene& scene, Microbe& m) {
+    DeadMicrobe* corpse = firstFreeSlot(scene.deadMicrobes, corpseSinking);
+    if (corpse == nullptr) {
+        corpse = &scene.deadMicrobes[0];
+    }
+    *corpse = {m.x, m.y, m.angle, m.scale};
+    m.x = kVacant;
+}
+
+}  // namespace
+
+void updateBoundsAndView() {
+    worldBounds.right = static_cast<float>(scrollInfo.worldWidth);
+    worldBounds.top = static_cast<float>(scrollInfo.worldHeight);
+    float viewWidth = static_cast<float>(scrollInfo.viewWidth);
+    float q = static_cast<float>(scrollInfo.viewOffsetX) / viewWidth;
+    viewTransform.scaleX = 2.0f / viewWidth;
+    viewTransform.scaleY = 2.0f / static_cast<float>(scrollInfo.viewHeight);
+    viewTransform.offsetX = q + q - 1.0f;
+    viewTransform.offsetY = -1.0f;
+}
+
+void steerMicrobes(Scene& scene) {
+    for (Microbe& m : scene.microbes) {
+        if (isLive(m)) {
+            steerMicrobe(m);
+        }
+    }
+}
+
+void interactMicrobes(Scene& scene) {
+    for (int i = 0; i < kMaxMicrobes; ++i) {
+        Microbe& m = scene.microbes[i];
+        if (!isLive(m)) {
+            continue;
+        }
+        separateFromHigherSlots(scene, i);
+        meetFood(scene, m);
+        fleeTouchPoints(scene, m);
+    }
+}
+
+void integrateMicrobes(Scene& scene, float dt) {
+    for (Microbe& m : scene.microbes) {
+        if (isLive(m)) {
+            integrateMicrobe(m, dt);
+        }
+    }
+}
+
+void driftAllFood(Scene& scene, float dt) {
+    for (Food& f : scene.food) {
+        if (isLive(f)) {
+            driftFood(f, dt);
+        }
+    }
+}
+
+void sinkCorpses(Scene& scene, float dt) {
+    for (DeadMicrobe& d : scene.deadMicrobes) {
+        if (corpseSinking(d)) {
+            d.y = d.y + dt * -10.0f;
+        }
+    }
+}
+
+void spawnFood(Scene& scene) {
+    if (!(t > scene.nextFoodTime)) {
+        return;
+    }
+    scene.nextFoodTime = t + 0.2f;
+    Food* slot = firstFreeSlot(scene.food, [](const Food& f) { return isLive(f); });
+    if (slot != nullptr) {
+        placeFood(*slot);
+    }
+}
+
+void divideAndDie(Scene& scene) {
+    for (Microbe& m : scene.microbes) {
+        if (!isLive(m)) {
+            continue;
+        }
+        if (m.scale >= 1.2f) {
+            divideMicrobe(m,
+                          firstFreeSlot(scene.microbes, [](const Microbe& n) { return isLive(n); }));
+        }
+        if (m.energy < 0.0f) {
+            die(scene, m);
+        }
+    }
+}
+
+// Now and then a microbe that cannot be seen changes species: one draw in every step, one
+// step in ten names a slot.
+void recolorOffscreenMicrobe(Scene& scene) {
+    float r = randomRange(0.0f, 3000.0f);
+    int i = static_cast<int>(std::floor(static_cast<double>(r)));
+    if (i >= kMaxMicrobes) {
+        return;
+    }
+    Microbe& m = scene.microbes[i];
+    float cx = viewTransform.offsetX + m.x * viewTransform.scaleX;
+    float cy = viewTransform.offsetY + m.y * viewTransform.scaleY;
+    if (cx < -1.0f || cx > 1.0f || cy < -1.0f || cy > 1.0f) {
+        assignSpecies(m);
+    }
+}
+
+void stepScene(Scene& scene, float dt) {
+    updateBoundsAndView();
+    steerMicrobes(scene);
+    interactMicrobes(scene);
+    integrateMicrobes(scene, dt);
+    driftAllFood(scene, dt);
+    sinkCorpses(scene, dt);
+    spawnFood(scene);
+    divideAndDie(scene);
+    recolorOffscreenMicrobe(scene);
+}

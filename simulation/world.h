@@ -1,0 +1,29 @@
+// What the simulation reads from its host, and what each step derives from it.
+#pragma once
+
+#define VANTOQUELL_EXPORT __attribute__((visibility("default")))
+
+// The host's geometry, stored exactly as passed to setScrollInfo.
+struct ScrollInfo {
+    int worldWidth;   // width of the simulated area, scene units
+    int worldHeight;  // height of the simulated area, scene units
+    int viewWidth;    // GL surface, pixels
+    int viewHeight;
+    int viewOffsetX;  // horizontal offset from scene x to surface x, pixels
+};
+
+// The world rectangle, y up. left and bottom stay 0; each step sets right and top.
+struct WorldBounds {
+    float left, top, right, bottom;
+};
+
+// Scene to clip coordinates: clipX = x * scaleX + offsetX, clipY = y * scaleY + offsetY.
+struct ViewTransform {
+    float scaleX, scaleY, offsetX, offsetY;
+};
+
+extern VANTOQUELL_EXPORT ScrollInfo scrollInfo;
+// The simulation clock, seconds. Set to 0 by initScene and advanced only by step.
+extern VANTOQUELL_EXPORT float t;
+extern WorldBounds worldBounds;
+extern ViewTransform viewTransform;
