@@ -24,7 +24,9 @@ static Scene* newSeededScene() {
     return s;
 }
 
-Scene* factory() { return newSeededScene(); }
+Scene* factory() {
+    return newSeededScene();
+}
 
 extern "C" {
 

@@ -26,6 +26,5 @@ JNIEXPORT void JNICALL Java_com_vantoquell_wallpaper_Native_setScrollInfo(JNIEnv
 JNIEXPORT void JNICALL Java_com_vantoquell_wallpaper_Native_step(JNIEnv*, jclass, jfloat);
 JNIEXPORT void JNICALL Java_com_vantoquell_wallpaper_Native_render(JNIEnv*, jclass);
 JNIEXPORT void JNICALL Java_com_vantoquell_wallpaper_Native_touch(JNIEnv*, jclass, jfloat, jfloat);
-JNIEXPORT void JNICALL Java_com_vantoquell_wallpaper_Native_motion(JNIEnv*, jclass, jfloat,
-                                                                   jfloat);
+JNIEXPORT void JNICALL Java_com_vantoquell_wallpaper_Native_motion(JNIEnv*, jclass, jfloat, jfloat);
 }

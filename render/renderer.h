@@ -4,7 +4,7 @@
 #include "simulation/scene.h"
 
 class Renderer {
-public:
+  public:
     // Needs a current GL context.
     Renderer();
     virtual void draw(const Scene& scene);

@@ -9,7 +9,9 @@ constexpr float kScatterHalfWidth = 35.0f;
 constexpr float kTouchPointLifetime = 0.5f;
 }  // namespace
 
-float sceneYFromSurface(float y) { return static_cast<float>(scrollInfo.viewHeight) - y; }
+float sceneYFromSurface(float y) {
+    return static_cast<float>(scrollInfo.viewHeight) - y;
+}
 
 void touchScene(Scene& scene, float x, float y) {
     float sceneY = sceneYFromSurface(y);

@@ -25,8 +25,12 @@ WallDepth wallDepth(float v, float lowWall, float highWall) {
     return d;
 }
 
-WallDepth wallDepthX(float x) { return wallDepth(x, worldBounds.left, worldBounds.right); }
-WallDepth wallDepthY(float y) { return wallDepth(y, worldBounds.bottom, worldBounds.top); }
+WallDepth wallDepthX(float x) {
+    return wallDepth(x, worldBounds.left, worldBounds.right);
+}
+WallDepth wallDepthY(float y) {
+    return wallDepth(y, worldBounds.bottom, worldBounds.top);
+}
 
 }  // namespace
 
@@ -87,8 +91,8 @@ void integrateMicrobe(Microbe& m, float dt) {
     m.energy = m.energy + dt * -0.0125f;
     if (m.energy > 0.75f) {
         // Well fed: energy turns into growth.
-        m.energy = static_cast<float>(static_cast<double>(m.energy) +
-                                      static_cast<double>(dt) * -0.025);
+        m.energy =
+            static_cast<float>(static_cast<double>(m.energy) + static_cast<double>(dt) * -0.025);
         m.scale = static_cast<float>(static_cast<double>(m.scale) + static_cast<double>(dt) * 0.02);
     }
     if (t - m.pulseStart > m.pulsePeriod) {

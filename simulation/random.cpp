@@ -2,6 +2,10 @@
 
 #include <cstdlib>
 
-float randomUnit() { return static_cast<float>(lrand48()) * 0x1p-31f; }
+float randomUnit() {
+    return static_cast<float>(lrand48()) * 0x1p-31f;
+}
 
-float randomRange(float lo, float hi) { return lo + randomUnit() * (hi - lo); }
+float randomRange(float lo, float hi) {
+    return lo + randomUnit() * (hi - lo);
+}

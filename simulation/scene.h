@@ -84,11 +84,19 @@ static_assert(offsetof(Scene, food) == 15600 && offsetof(Scene, deadMicrobes) ==
               "scene block layout");
 
 // Liveness tests. Each is a strict greater-than, so NaN counts as free.
-inline bool isLive(const Microbe& m) { return m.x > kLiveThreshold; }
-inline bool isLive(const Food& f) { return f.x > kLiveThreshold; }
+inline bool isLive(const Microbe& m) {
+    return m.x > kLiveThreshold;
+}
+inline bool isLive(const Food& f) {
+    return f.x > kLiveThreshold;
+}
 // A corpse sinks while it is above bottom - 10, where bottom is the world's lowest y.
-inline bool isSinking(const DeadMicrobe& d, float bottom) { return d.y > bottom - 10.0f; }
-inline bool isActive(const TouchPoint& p, float now) { return p.expiresAt > now; }
+inline bool isSinking(const DeadMicrobe& d, float bottom) {
+    return d.y > bottom - 10.0f;
+}
+inline bool isActive(const TouchPoint& p, float now) {
+    return p.expiresAt > now;
+}
 
 // The lowest slot for which inUse is false, or null when every slot is in use.
 template <typename Record, std::size_t N, typename InUse>

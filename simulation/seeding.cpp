@@ -10,8 +10,12 @@ const float kSpeciesColors[4][3] = {
     {13.0f / 256, 0x1.31ff82p-1f, 57.0f / 256},
 };
 
-static float worldWidthF() { return static_cast<float>(scrollInfo.worldWidth); }
-static float worldHeightF() { return static_cast<float>(scrollInfo.worldHeight); }
+static float worldWidthF() {
+    return static_cast<float>(scrollInfo.worldWidth);
+}
+static float worldHeightF() {
+    return static_cast<float>(scrollInfo.worldHeight);
+}
 
 void resetMicrobe(Microbe& m) {
     m.phase = randomUnit();

@@ -27,7 +27,9 @@ float distance2(const Microbe& m, float x, float y) {
     return dy * dy + dx * dx;
 }
 
-bool corpseSinking(const DeadMicrobe& d) { return isSinking(d, worldBounds.bottom); }
+bool corpseSinking(const DeadMicrobe& d) {
+    return isSinking(d, worldBounds.bottom);
+}
 
 // Each unordered pair is looked at once, from its lower slot, and both cells are pushed.
 void separateFromHigherSlots(Scene& scene, int i) {
@@ -147,8 +149,8 @@ void divideAndDie(Scene& scene) {
             continue;
         }
         if (m.scale >= 1.2f) {
-            divideMicrobe(m,
-                          firstFreeSlot(scene.microbes, [](const Microbe& n) { return isLive(n); }));
+            divideMicrobe(
+                m, firstFreeSlot(scene.microbes, [](const Microbe& n) { return isLive(n); }));
         }
         if (m.energy < 0.0f) {
             die(scene, m);

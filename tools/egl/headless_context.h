@@ -8,7 +8,7 @@
 #include <string>
 
 class HeadlessContext {
-public:
+  public:
     // Creates the context and makes it current on the calling thread; ok() tells whether it
     // worked and error() why not.
     HeadlessContext(int width, int height);
@@ -23,7 +23,7 @@ public:
     // Makes the context current again, for example after another context was used.
     bool makeCurrent();
 
-private:
+  private:
     bool fail(const char* what);
 
     EGLDisplay display_ = EGL_NO_DISPLAY;
