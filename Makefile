@@ -39,3 +39,7 @@ format-check:
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
+
+# The desktop preview with its defaults: pictures and an animation of the pond in out/.
+preview: build
+	$(BUILD)/tools/preview/vantoquell-preview --out out
