@@ -1,0 +1,66 @@
+// The simulation is reproducible bit for bit: a scripted minute of a seeded pond, driven through
+// the host surface, hashes to the same value on every build, sanitized or not. A change that
+// moves one float by one ulp changes the hash; if a change of behaviour is intended, the new
+// value is taken only after the behaviour tests say the change is right.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "bridge/bridge.h"
+
+namespace {
+
+// FNV-1a over raw bytes.
+uint64_t hashBytes(uint64_t h, const void* data, size_t size) {
+    const unsigned char* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) {
+        h = (h ^ p[i]) * 1099511628211ull;
+    }
+    return h;
+}
+
+// Hash of the scene, the clock and the state of lrand48 after a scripted run.
+uint64_t scriptedRunHash(int frames) {
+    unsigned short seed[3] = {0x1234, 0x5678, 0x9abc};
+    seed48(seed);
+    Java_com_vantoquell_wallpaper_Native_setScrollInfo(nullptr, nullptr, 2160, 1920, 1080, 1920,
+                                                       0);
+    Java_com_vantoquell_wallpaper_Native_initScene(nullptr, nullptr);
+    uint64_t h = 14695981039346656037ull;
+    for (int frame = 0; frame < frames; ++frame) {
+        if (frame % 90 == 30) {
+            Java_com_vantoquell_wallpaper_Native_touch(nullptr, nullptr,
+                                                       static_cast<float>(100 + frame % 900),
+                                                       static_cast<float>(300 + frame % 1200));
+        }
+        if (frame % 7 == 0) {
+            Java_com_vantoquell_wallpaper_Native_motion(nullptr, nullptr, 500.0f, 900.0f);
+        }
+        if (frame == frames / 2) {
+            // Slide to the second home-screen page.
+            Java_com_vantoquell_wallpaper_Native_setScrollInfo(nullptr, nullptr, 2160, 1920,
+                                                               1080, 1920, -1080);
+        }
+        Java_com_vantoquell_wallpaper_Native_step(nullptr, nullptr, 1.0f / 60.0f);
+        if (frame % 60 == 59) {
+            h = hashBytes(h, scene, sizeof(Scene));
+            h = hashBytes(h, &t, sizeof t);
+        }
+    }
+    unsigned short state[3];
+    unsigned short* current = seed48(seed);
+    std::memcpy(state, current, sizeof state);
+    h = hashBytes(h, state, sizeof state);
+    Java_com_vantoquell_wallpaper_Native_clearScene(nullptr, nullptr);
+    return h;
+}
+
+TEST(Determinism, ScriptedMinuteHashesToKnownValue) {
+    EXPECT_EQ(scriptedRunHash(3600), 0x0ull);
+}
+
+TEST(Determinism, SameCallsGiveSameBytes) { EXPECT_EQ(scriptedRunHash(600), scriptedRunHash(600)); }
+
+}  // namespace

@@ -1,0 +1,129 @@
+// The shared library as its host sees it: loaded by path with the process's own search path,
+// exporting exactly the JNI methods, factory() and the four globals.
+#include <dlfcn.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::set<std::string> kExports = {
+    "Java_com_vantoquell_wallpaper_Native_initScene",
+    "Java_com_vantoquell_wallpaper_Native_clearScene",
+    "Java_com_vantoquell_wallpaper_Native_initRenderer",
+    "Java_com_vantoquell_wallpaper_Native_setScrollInfo",
+    "Java_com_vantoquell_wallpaper_Native_step",
+    "Java_com_vantoquell_wallpaper_Native_render",
+    "Java_com_vantoquell_wallpaper_Native_touch",
+    "Java_com_vantoquell_wallpaper_Native_motion",
+    "_Z7factoryv",
+    "scene",
+    "renderer",
+    "scrollInfo",
+    "t",
+};
+
+// The lines that a command prints; fails the test when it cannot run.
+std::vector<std::string> commandLines(const std::string& command) {
+    std::vector<std::string> lines;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        ADD_FAILURE() << "cannot run " << command;
+        return lines;
+    }
+    char buffer[4096];
+    while (fgets(buffer, sizeof buffer, pipe) != nullptr) {
+        std::string line(buffer);
+        if (!line.empty() && line.back() == '\n') {
+            line.pop_back();
+        }
+        lines.push_back(line);
+    }
+    EXPECT_EQ(pclose(pipe), 0) << command;
+    return lines;
+}
+
+// The last whitespace-separated word of a line.
+std::string lastWord(const std::string& line) {
+    std::istringstream words(line);
+    std::string word, last;
+    while (words >> word) {
+        last = word;
+    }
+    return last;
+}
+
+TEST(Library, ExportsExactlyTheHostSurface) {
+    std::set<std::string> exported;
+    for (const std::string& line :
+         commandLines(std::string("nm -D --defined-only ") + LIBRARY_PATH)) {
+        std::string name = lastWord(line);
+        // The sanitizer runtime's one-definition-rule markers of instrumented globals.
+        if (SANITIZED && name.rfind("__odr_asan", 0) == 0) {
+            continue;
+        }
+        exported.insert(name);
+    }
+    EXPECT_EQ(exported, kExports);
+}
+
+TEST(Library, DataSymbolsAreData) {
+    for (const std::string& line :
+         commandLines(std::string("nm -D --defined-only ") + LIBRARY_PATH)) {
+        std::string name = lastWord(line);
+        if (name == "scene" || name == "renderer" || name == "scrollInfo" || name == "t") {
+            std::istringstream fields(line);
+            std::string address, type;
+            fields >> address >> type;
+            EXPECT_EQ(type, "B") << line;  // zero-initialised data: nothing runs at load
+        }
+    }
+}
+
+TEST(Library, LoadsWithoutLibraryPathAndResolvesEveryExport) {
+    ASSERT_EQ(getenv("LD_LIBRARY_PATH"), nullptr) << "the test must run without LD_LIBRARY_PATH";
+    void* library = dlopen(LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    for (const std::string& name : kExports) {
+        EXPECT_NE(dlsym(library, name.c_str()), nullptr) << name;
+    }
+    dlclose(library);
+}
+
+TEST(Library, LinksThePlatformAndFindsLiblogByRunpath) {
+    std::vector<std::string> needed, runpath;
+    for (const std::string& line : commandLines(std::string("readelf -dW ") + LIBRARY_PATH)) {
+        if (line.find("(NEEDED)") != std::string::npos) {
+            needed.push_back(lastWord(line));
+        }
+        if (line.find("(RUNPATH)") != std::string::npos) {
+            runpath.push_back(lastWord(line));
+        }
+    }
+    EXPECT_THAT(needed, testing::Contains("[libGLESv2.so.2]"));
+    EXPECT_THAT(needed, testing::Contains("[liblog.so.0]"));
+    ASSERT_EQ(runpath.size(), 1u);
+    EXPECT_THAT(runpath[0], testing::HasSubstr("android"));
+}
+
+// Android 15 devices with 16 KB pages load only libraries whose segments are 16 KB aligned.
+TEST(Library, LoadSegmentsAreAlignedTo16K) {
+    int loads = 0;
+    for (const std::string& line : commandLines(std::string("readelf -lW ") + LIBRARY_PATH)) {
+        std::istringstream fields(line);
+        std::string type;
+        fields >> type;
+        if (type == "LOAD") {
+            ++loads;
+            EXPECT_EQ(lastWord(line), "0x4000") << line;
+        }
+    }
+    EXPECT_GT(loads, 0);
+}
+
+}  // namespace
