@@ -69,7 +69,8 @@ HeadlessContext::~HeadlessContext() {
     if (surface_ != EGL_NO_SURFACE) {
         eglDestroySurface(display_, surface_);
     }
-    eglTerminate(display_);
+    // The display stays initialised for the life of the process: terminating it unloads the
+    // driver, and the next context would load it again.
 }
 
 bool HeadlessContext::makeCurrent() {
