@@ -1,12 +1,88 @@
-// The renderer: draws one frame of a scene with OpenGL ES 2.0.
+// The renderer: draws one frame of a scene with OpenGL ES 2.0, each of the scene's record arrays
+// as one batch of point sprites with additive blending over black.
+//
+// The arrays are the vertex data: attribute pointers go straight into the scene in client
+// memory, no buffer object or texture exists, and uniform and attribute locations are looked
+// up by name at every use. Nothing is kept from one frame to the next.
 #pragma once
+
+#include <GLES2/gl2.h>
 
 #include "simulation/scene.h"
 
+// What a layout's bind and unbind work with: the layer's program, in which every name is looked
+// up, and the byte size of one record of the layer's array.
+struct AttribBinding {
+    GLuint program;
+    GLsizei stride;
+
+    // Points the named attribute at records in client memory and enables its array. A name the
+    // program lacks gives location -1, which is passed on and makes GL raise an error.
+    void enableAttrib(const char* name, GLint components, GLboolean normalized,
+                      const void* pointer) const;
+    // Disables the named attribute's array, looking its location up again.
+    void disableAttrib(const char* name) const;
+    // Sets the uTrans uniform, the view transform.
+    void setTrans(float x, float y, float z, float w) const;
+    // Sets the time uniform, the clock.
+    void setTime(float value) const;
+};
+
+// A layout feeds one program from one scene array: bind sets the uniforms and enables the
+// attributes, pointed into the records; unbind disables them again. Layouts hold no data.
+struct MicrobeLayout {
+    using Record = Microbe;
+    static constexpr GLsizei kPoints = kMaxMicrobes;
+    void bind(AttribBinding binding, const Microbe* records) const;
+    void unbind(AttribBinding binding) const;
+};
+
+struct FoodLayout {
+    using Record = Food;
+    static constexpr GLsizei kPoints = kMaxFood;
+    void bind(AttribBinding binding, const Food* records) const;
+    void unbind(AttribBinding binding) const;
+};
+
+struct DeadMicrobeLayout {
+    using Record = DeadMicrobe;
+    static constexpr GLsizei kPoints = kMaxDeadMicrobes;
+    void bind(AttribBinding binding, const DeadMicrobe* records) const;
+    void unbind(AttribBinding binding) const;
+};
+
+struct DecorationLayout {
+    using Record = Decoration;
+    static constexpr GLsizei kPoints = kMaxDecorations;
+    void bind(AttribBinding binding, const Decoration* records) const;
+    void unbind(AttribBinding binding) const;
+};
+
+// One scene array drawn by one program as a single GL_POINTS call over every slot, vacant ones
+// included: a vacant slot stays unseen because its marker coordinate lies far outside the view.
+template <typename Layout>
+struct PointLayer {
+    GLuint program = 0;  // 0 when the program failed to build: the layer then draws nothing
+    Layout layout;
+
+    // Draws the array whose first record is at records.
+    void draw(const typename Layout::Record* records) const;
+};
+
 class Renderer {
   public:
-    // Needs a current GL context.
+    // Builds the four programs; needs a current GL context. A program that fails to build
+    // stays 0 and its layer is skipped.
     Renderer();
+    // Draws one frame: viewport from scrollInfo, black, then decorations, corpses, food and
+    // microbes, with the clock t and the view transform of the last step.
     virtual void draw(const Scene& scene);
+    // Makes no GL call: the programs live on until the context ends.
     virtual ~Renderer();
+
+    // Built in this order, drawn in another (see draw).
+    PointLayer<MicrobeLayout> microbeLayer;
+    PointLayer<FoodLayout> foodLayer;
+    PointLayer<DeadMicrobeLayout> deadMicrobeLayer;
+    PointLayer<DecorationLayout> decorationLayer;
 };

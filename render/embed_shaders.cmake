@@ -1,0 +1,18 @@
+# Writes OUTPUT, a C++ file that defines one shaders::<Name>_<stage> string for each
+# <Name>.vert and <Name>.frag in SHADER_DIR, holding the file's text unchanged.
+file(GLOB files ${SHADER_DIR}/*.vert ${SHADER_DIR}/*.frag)
+list(SORT files)
+set(text "// Generated from render/shaders/ when the library is built: edit the shader files.\n")
+string(APPEND text "#include \"render/shaders.h\"\n\nnamespace shaders {\n")
+foreach(file ${files})
+    get_filename_component(name ${file} NAME)
+    string(REPLACE "." "_" symbol ${name})
+    file(READ ${file} source)
+    string(FIND "${source}" ")glsl\"" clash)
+    if(NOT clash EQUAL -1)
+        message(FATAL_ERROR "${name} contains the raw string's closing delimiter")
+    endif()
+    string(APPEND text "\nconst char* const ${symbol} = R\"glsl(${source})glsl\";\n")
+endforeach()
+string(APPEND text "\n}  // namespace shaders\n")
+file(WRITE ${OUTPUT} "${text}")
