@@ -1,0 +1,113 @@
+package com.vantoquell.hosttest;
+
+import com.vantoquell.wallpaper.Native;
+
+/**
+ * Drives the library from a real JVM the way a wallpaper service does, and checks what it drew.
+ * Prints one "passed" or "failed" line; the exit status says the same.
+ */
+public final class JvmHostTest {
+    private static final int WIDTH = 360;
+    private static final int HEIGHT = 640;
+
+    private JvmHostTest() {}
+
+    private static void check(boolean condition, String what) {
+        if (!condition) {
+            throw new AssertionError(what);
+        }
+    }
+
+    /**
+     * Bright pixels of the frame within the box (surface pixels, y down): microbes and food, not
+     * the faint motes behind them.
+     */
+    private static int litPixels(byte[] rgba, int left, int top, int right, int bottom) {
+        int lit = 0;
+        for (int y = Math.max(top, 0); y < Math.min(bottom, HEIGHT); ++y) {
+            int row = HEIGHT - 1 - y;
+            for (int x = Math.max(left, 0); x < Math.min(right, WIDTH); ++x) {
+                int i = 4 * (row * WIDTH + x);
+                int brightest =
+                    Math.max(rgba[i] & 0xff, Math.max(rgba[i + 1] & 0xff, rgba[i + 2] & 0xff));
+                if (brightest >= 128) {
+                    ++lit;
+                }
+            }
+        }
+        return lit;
+    }
+
+    private static int litPixels(byte[] rgba) { return litPixels(rgba, 0, 0, WIDTH, HEIGHT); }
+
+    private static void frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            Native.step(1.0f / 30.0f);
+            Native.render();
+        }
+    }
+
+    private static void run() {
+        String error = TestGl.open(WIDTH, HEIGHT);
+        check(error == null, "no EGL context: " + error);
+
+        // No scene and no renderer yet: render draws nothing at all.
+        TestGl.clear(255, 0, 255);
+        Native.render();
+        byte[] untouched = TestGl.readPixels();
+        check((untouched[0] & 0xff) == 255 && untouched[1] == 0, "render without a scene drew");
+
+        // Start-up as a wallpaper service does it: geometry, scene, renderer.
+        Native.setScrollInfo(2 * WIDTH, HEIGHT, WIDTH, HEIGHT, 0);
+        Native.initScene();
+        Native.initRenderer();
+        frames(60);
+        byte[] pond = TestGl.readPixels();
+        int lit = litPixels(pond);
+        check(lit > 200, "the pond was not drawn: " + lit + " lit pixels");
+        check((pond[3] & 0xff) == 255, "the frame is not opaque");
+
+        // A tap scatters food around the finger; a drag follows it.
+        int before = litPixels(pond, 140, 280, 220, 360);
+        Native.touch(180.0f, 320.0f);
+        for (int i = 1; i <= 3; ++i) {
+            Native.motion(180.0f + 10 * i, 320.0f + 5 * i);
+        }
+        frames(2);
+        int after = litPixels(TestGl.readPixels(), 140, 280, 220, 360);
+        check(after > before, "no food where the pond was touched: " + before + " -> " + after);
+
+        // The second page of the world shows other microbes.
+        Native.setScrollInfo(2 * WIDTH, HEIGHT, WIDTH, HEIGHT, -WIDTH);
+        frames(1);
+        byte[] secondPage = TestGl.readPixels();
+        check(litPixels(secondPage) > 200, "the second page was not drawn");
+        check(!java.util.Arrays.equals(secondPage, pond), "the view did not move");
+
+        // Without a scene, render leaves the surface alone.
+        Native.clearScene();
+        TestGl.clear(255, 0, 255);
+        frames(1);
+        byte[] cleared = TestGl.readPixels();
+        check((cleared[0] & 0xff) == 255 && cleared[1] == 0 && (cleared[2] & 0xff) == 255,
+            "render drew after clearScene");
+
+        // A new scene and a new renderer in the same context draw again.
+        Native.initScene();
+        Native.initRenderer();
+        frames(2);
+        check(litPixels(TestGl.readPixels()) > 200, "the new scene was not drawn");
+        Native.clearScene();
+        TestGl.close();
+    }
+
+    public static void main(String[] args) {
+        try {
+            run();
+        } catch (AssertionError | UnsatisfiedLinkError e) {
+            System.out.println("jvm host test: failed: " + e.getMessage());
+            System.exit(1);
+        }
+        System.out.println("jvm host test: passed");
+    }
+}

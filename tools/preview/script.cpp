@@ -1,0 +1,193 @@
+#include "tools/preview/script.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The part of a number after the point.
+double fraction(double x) {
+    return x - std::floor(x);
+}
+
+// viewOffsetX at a fraction f of the run when swiping: rest on the first page, slide to the
+// last, rest, slide back, rest; each slide eases in and out like a home-screen page change.
+int swipeOffset(double f, int lastOffset) {
+    double along = 0.0;
+    if (f >= 0.2 && f < 0.4) {
+        along = (f - 0.2) / 0.2;
+    } else if (f >= 0.4 && f < 0.6) {
+        along = 1.0;
+    } else if (f >= 0.6 && f < 0.8) {
+        along = 1.0 - (f - 0.6) / 0.2;
+    }
+    const double eased = along * along * (3.0 - 2.0 * along);
+    return static_cast<int>(std::lround(eased * lastOffset));
+}
+
+// Whether an event at time `at` falls in the frame that starts at frame / fps.
+bool inFrame(double at, int frame, int fps) {
+    return at >= static_cast<double>(frame) / fps && at < static_cast<double>(frame + 1) / fps;
+}
+
+}  // namespace
+
+Script scriptFor(const Options& o) {
+    if (o.touches.empty() && !o.swipe) {
+        return showScript(o, o.width, o.height, o.seconds);
+    }
+    Script s = showScript(o, o.width, o.height, o.seconds);
+    s.touches = o.touches;
+    s.motions.clear();
+    s.swipe = o.swipe;
+    return s;
+}
+
+Script showScript(const Options& o, int width, int height, double seconds) {
+    Script s;
+    s.width = width;
+    s.height = height;
+    const bool ownSize = width == o.width && height == o.height;
+    s.worldWidth = ownSize ? o.worldWidth : 2 * width;
+    s.worldHeight = ownSize ? o.worldHeight : height;
+    s.fps = o.fps;
+    s.seed = o.seed;
+    s.warmup = o.warmup;
+    s.seconds = seconds;
+    s.swipe = true;
+    const auto at = [&](double f, double x, double y) {
+        return TimedTouch{static_cast<float>(std::round(x * width)),
+                          static_cast<float>(std::round(y * height)), f * seconds};
+    };
+    // First page, last page (mid-way through the run), first page again, and a last touch
+    // shortly before the end so that the final frame shows a fresh burst.
+    s.touches = {at(0.08, 0.5, 0.42), at(0.47, 0.4, 0.55), at(0.85, 0.62, 0.3),
+                 at(0.94, 0.36, 0.66)};
+    // A drag across the first page as the view comes back to it.
+    const int from = static_cast<int>(std::ceil(0.8 * seconds * o.fps));
+    const int to = static_cast<int>(0.84 * seconds * o.fps);
+    for (int n = from; n <= to; ++n) {
+        const double along = to > from ? static_cast<double>(n - from) / (to - from) : 0.0;
+        s.motions.push_back(
+            at(static_cast<double>(n) / o.fps / seconds, 0.2 + 0.6 * along, 0.8 - 0.15 * along));
+    }
+    return s;
+}
+
+std::vector<HostCall> scriptCalls(const Script& s) {
+    const float dt = 1.0f / static_cast<float>(s.fps);
+    const int lastOffset = std::min(0, s.width - s.worldWidth);
+    std::vector<HostCall> calls = {
+        seedCall(s.seed),
+        surfaceCall(s.width, s.height),
+        scrollCall(s.worldWidth, s.worldHeight, s.width, s.height, 0),
+        plainCall(Call::InitScene),
+        plainCall(Call::InitRenderer),
+    };
+    // Warm-up: the pond grows for a while, fed every two seconds at spots spread over the
+    // whole world by golden-ratio steps, so that the first frame shows a busy population.
+    const long warmupSteps = std::lround(s.warmup * s.fps);
+    for (long n = 0; n < warmupSteps; ++n) {
+        if (n % (2 * s.fps) == 0) {
+            const double i = static_cast<double>(n / (2 * s.fps));
+            calls.push_back(pointerCall(
+                Call::Touch,
+                static_cast<float>(std::round(s.worldWidth * fraction(0.5 + i * 0.618034))),
+                static_cast<float>(std::round(s.height * (0.15 + 0.7 * fraction(i * 0.7548777))))));
+        }
+        calls.push_back(stepCall(dt));
+    }
+
+    const int frames = std::max(1, static_cast<int>(std::lround(s.seconds * s.fps)));
+    std::vector<int> shotFrames;
+    for (double shot : s.shots) {
+        shotFrames.push_back(std::min(frames - 1, static_cast<int>(std::lround(shot * s.fps))));
+    }
+    int offset = 0;
+    for (int n = 0; n < frames; ++n) {
+        if (s.swipe) {
+            const int next = swipeOffset(static_cast<double>(n) / frames, lastOffset);
+            if (next != offset) {
+                offset = next;
+                calls.push_back(scrollCall(s.worldWidth, s.worldHeight, s.width, s.height, offset));
+            }
+        }
+        // The host hands the library the pointer's x in the world, so that food lands under
+        // the finger on every page; y stays in surface pixels from the top edge.
+        for (const TimedTouch& touch : s.touches) {
+            if (inFrame(touch.at, n, s.fps)) {
+                calls.push_back(
+                    pointerCall(Call::Touch, touch.x - static_cast<float>(offset), touch.y));
+            }
+        }
+        for (const TimedTouch& motion : s.motions) {
+            if (inFrame(motion.at, n, s.fps)) {
+                calls.push_back(
+                    pointerCall(Call::Motion, motion.x - static_cast<float>(offset), motion.y));
+            }
+        }
+        calls.push_back(stepCall(dt));
+        if (s.shots.empty() ||
+            std::find(shotFrames.begin(), shotFrames.end(), n) != shotFrames.end()) {
+            calls.push_back(plainCall(Call::Render));
+        }
+    }
+    calls.push_back(plainCall(Call::ClearScene));
+    return calls;
+}
+
+Plan previewPlan(const Options& o) {
+    Plan plan;
+    plan.label = "pond";
+    plan.calls = scriptCalls(scriptFor(o));
+    plan.stills = {{countRenders(plan.calls) - 1, "pond.png"}};
+    plan.animation = "pond.webp";
+    return plan;
+}
+
+std::vector<Plan> storePlans(const Options& o) {
+    std::vector<Plan> plans;
+
+    // Phone screenshots, 1080 x 1920: fresh bursts on the first page, the last page, a drag,
+    // and the final frame.
+    Script phone = showScript(o, 1080, 1920, 8.0);
+    phone.shots = {0.13 * phone.seconds, 0.5 * phone.seconds, 0.83 * phone.seconds, phone.seconds};
+    Plan screenshots;
+    screenshots.label = "screenshots";
+    screenshots.calls = scriptCalls(phone);
+    for (int i = 0; i < countRenders(screenshots.calls); ++i) {
+        screenshots.stills.push_back({i, "screenshot-" + std::to_string(i + 1) + ".png"});
+    }
+    plans.push_back(screenshots);
+
+    // The feature graphic, 1024 x 500, framed on the pond: a landscape surface over a world
+    // two surfaces wide, a touch in the middle shortly before the shot.
+    Script wide = showScript(o, 1024, 500, 3.0);
+    wide.swipe = false;
+    wide.motions.clear();
+    wide.touches = {{300.0f, 260.0f, 0.5}, {700.0f, 230.0f, 2.3}};
+    wide.shots = {wide.seconds};
+    Plan feature;
+    feature.label = "feature graphic";
+    feature.calls = scriptCalls(wide);
+    feature.stills = {{0, "feature-graphic.png"}};
+    plans.push_back(feature);
+
+    // A short animation at phone proportions.
+    Script show = showScript(o, 540, 960, o.secondsGiven ? o.seconds : 6.0);
+    Plan animation;
+    animation.label = "animation";
+    animation.calls = scriptCalls(show);
+    animation.animation = "animation.webp";
+    plans.push_back(animation);
+    return plans;
+}
+
+Plan replayPlan(std::vector<HostCall> calls) {
+    Plan plan;
+    plan.label = "replay";
+    plan.calls = std::move(calls);
+    plan.stills = {{countRenders(plan.calls) - 1, "pond.png"}};
+    plan.animation = "pond.webp";
+    return plan;
+}

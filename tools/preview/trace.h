@@ -1,0 +1,54 @@
+// The host calls a preview session is made of, and the plain-text trace that records them.
+//
+// A trace has one call a line: the call's name and its arguments separated by spaces, floats
+// written so that reading them back gives the same bits. Besides the eight library calls it
+// holds the two things the host itself does that shape what is drawn: seeding lrand48 and
+// sizing its GL surface. Blank lines and lines starting with '#' are ignored.
+#pragma once
+
+#include <string>
+#include <vector>
+
+enum class Call {
+    Seed,           // srand48(seed)
+    Surface,        // the host's GL surface is now ints[0] x ints[1] pixels
+    SetScrollInfo,  // ints[0..4]
+    InitScene,
+    ClearScene,
+    InitRenderer,
+    Step,  // dt in x
+    Render,
+    Touch,   // x, y
+    Motion,  // x, y
+};
+
+struct HostCall {
+    Call call;
+    long seed;
+    int ints[5];
+    float x, y;
+};
+
+HostCall seedCall(long seed);
+HostCall surfaceCall(int width, int height);
+HostCall scrollCall(int worldWidth, int worldHeight, int viewWidth, int viewHeight,
+                    int viewOffsetX);
+HostCall plainCall(Call call);
+HostCall stepCall(float dt);
+HostCall pointerCall(Call call, float x, float y);
+
+// The first line of every trace.
+extern const char* const kTraceHeader;
+
+// The largest side of a GL surface a trace may ask for.
+constexpr int kMaxSurfaceSide = 4096;
+
+// One trace line for the call, without the newline.
+std::string formatCall(const HostCall& call);
+
+// The shortest decimal text that reads back as exactly this float.
+std::string formatFloat(float value);
+
+// Parses a whole trace. On a malformed line returns false with error set to "LINE: what is
+// wrong" (the line number counts from 1) and calls left unspecified.
+bool parseTrace(const std::string& text, std::vector<HostCall>& calls, std::string& error);

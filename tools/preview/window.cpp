@@ -1,0 +1,212 @@
+#include "tools/preview/window.h"
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "tools/preview/output.h"
+#include "tools/preview/session.h"
+
+namespace {
+
+// What the window's event callbacks share with its frame loop.
+struct WindowHost {
+    const Options* options;
+    Recorder* recorder;
+    GLFWwindow* window = nullptr;
+    int width = 0, height = 0;  // framebuffer pixels
+    int worldWidth = 0, worldHeight = 0;
+    int offset = 0;        // viewOffsetX the library has
+    int targetOffset = 0;  // where the view is sliding to
+    bool pressed = false;
+
+    void call(const HostCall& c) { perform(c, recorder); }
+
+    int lastOffset() const { return std::min(0, width - worldWidth); }
+
+    void passGeometry() { call(scrollCall(worldWidth, worldHeight, width, height, offset)); }
+
+    // The pointer in framebuffer pixels; window coordinates differ on scaled displays.
+    void pointer(float& x, float& y) {
+        double cx = 0, cy = 0;
+        glfwGetCursorPos(window, &cx, &cy);
+        int ww = 1, wh = 1;
+        glfwGetWindowSize(window, &ww, &wh);
+        // The host hands the library the pointer's x in the world, so that food lands under
+        // the pointer on every page; y stays in surface pixels from the top edge.
+        x = static_cast<float>(cx * width / std::max(ww, 1)) - static_cast<float>(offset);
+        y = static_cast<float>(cy * height / std::max(wh, 1));
+    }
+
+    void slideTo(int target) { targetOffset = std::clamp(target, lastOffset(), 0); }
+
+    // Moves the view a part of the way to its target each frame, as a page change glides.
+    void glide() {
+        if (offset == targetOffset) {
+            return;
+        }
+        const int gap = targetOffset - offset;
+        const int move = gap / 4 != 0 ? gap / 4 : gap;
+        offset += move;
+        passGeometry();
+    }
+
+    void resized(int w, int h) {
+        if (w <= 0 || h <= 0 || (w == width && h == height)) {
+            return;
+        }
+        width = w;
+        height = h;
+        if (!options->worldGiven) {
+            worldWidth = 2 * w;
+            worldHeight = h;
+        }
+        offset = std::clamp(offset, lastOffset(), 0);
+        targetOffset = std::clamp(targetOffset, lastOffset(), 0);
+        call(surfaceCall(w, h));
+        passGeometry();
+    }
+};
+
+WindowHost& hostOf(GLFWwindow* window) {
+    return *static_cast<WindowHost*>(glfwGetWindowUserPointer(window));
+}
+
+void onMouseButton(GLFWwindow* window, int button, int action, int) {
+    WindowHost& host = hostOf(window);
+    if (button != GLFW_MOUSE_BUTTON_LEFT) {
+        return;
+    }
+    host.pressed = action == GLFW_PRESS;
+    if (host.pressed) {
+        float x, y;
+        host.pointer(x, y);
+        host.call(pointerCall(Call::Touch, x, y));
+    }
+}
+
+void onCursor(GLFWwindow* window, double, double) {
+    WindowHost& host = hostOf(window);
+    if (host.pressed) {
+        float x, y;
+        host.pointer(x, y);
+        host.call(pointerCall(Call::Motion, x, y));
+    }
+}
+
+void onScroll(GLFWwindow* window, double dx, double dy) {
+    WindowHost& host = hostOf(window);
+    // The horizontal wheel slides the pages; a plain wheel does too, for mice without one.
+    const double ticks = dx != 0.0 ? dx : dy;
+    host.slideTo(host.targetOffset - static_cast<int>(std::lround(ticks * 120.0)));
+}
+
+void onKey(GLFWwindow* window, int key, int, int action, int) {
+    if (action == GLFW_RELEASE) {
+        return;
+    }
+    WindowHost& host = hostOf(window);
+    // The arrows go to the neighbouring page: a page is one surface width.
+    const int page = std::max(host.width, 1);
+    const int current =
+        static_cast<int>(std::lround(static_cast<double>(host.targetOffset) / page));
+    if (key == GLFW_KEY_ESCAPE) {
+        glfwSetWindowShouldClose(window, GLFW_TRUE);
+    } else if (key == GLFW_KEY_RIGHT) {
+        host.slideTo((current - 1) * page);
+    } else if (key == GLFW_KEY_LEFT) {
+        host.slideTo((current + 1) * page);
+    }
+}
+
+void onFramebufferSize(GLFWwindow* window, int w, int h) {
+    hostOf(window).resized(w, h);
+}
+
+}  // namespace
+
+bool runWindow(const Options& options, Recorder* recorder, std::vector<std::string>& written,
+               std::string& error) {
+    if (!glfwInit()) {
+        error = "cannot open a window: no display (is DISPLAY set?)";
+        return false;
+    }
+    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+    glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    GLFWwindow* window =
+        glfwCreateWindow(options.width, options.height, "vantoquell preview", nullptr, nullptr);
+    if (window == nullptr) {
+        const char* why = nullptr;
+        glfwGetError(&why);
+        error = std::string("cannot open an OpenGL ES 2.0 window: ") + (why ? why : "unknown");
+        glfwTerminate();
+        return false;
+    }
+    glfwMakeContextCurrent(window);
+    glfwSwapInterval(1);
+
+    WindowHost host;
+    host.options = &options;
+    host.recorder = recorder;
+    host.window = window;
+    host.worldWidth = options.worldWidth;
+    host.worldHeight = options.worldHeight;
+    glfwSetWindowUserPointer(window, &host);
+
+    int w = 0, h = 0;
+    glfwGetFramebufferSize(window, &w, &h);
+    host.call(seedCall(options.seed));
+    host.resized(w, h);
+    host.call(plainCall(Call::InitScene));
+    host.call(plainCall(Call::InitRenderer));
+    glfwSetMouseButtonCallback(window, onMouseButton);
+    glfwSetCursorPosCallback(window, onCursor);
+    glfwSetScrollCallback(window, onScroll);
+    glfwSetKeyCallback(window, onKey);
+    glfwSetFramebufferSizeCallback(window, onFramebufferSize);
+
+    const double frameSeconds = 1.0 / options.fps;
+    double last = secondsNow();
+    double pondTime = 0.0;
+    Frame shown;
+    while (!glfwWindowShouldClose(window) &&
+           (!options.secondsGiven || pondTime < options.seconds)) {
+        glfwPollEvents();
+        host.glide();
+        // dt is the time since the last frame, as a wallpaper service measures it, but at most
+        // a tenth of a second so that a stalled window does not make the pond jump.
+        const double now = secondsNow();
+        const float dt = static_cast<float>(std::min(now - last, 0.1));
+        last = now;
+        pondTime += static_cast<double>(dt);
+        host.call(stepCall(dt));
+        host.call(plainCall(Call::Render));
+        if (options.outGiven) {
+            shown = readFrame(host.width, host.height);
+        }
+        glfwSwapBuffers(window);
+        // Without a display that paces the swaps (Xvfb), pace to --fps.
+        const double spare = frameSeconds - (secondsNow() - now);
+        if (spare > 0.0) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(spare));
+        }
+    }
+    host.call(plainCall(Call::ClearScene));
+    glfwDestroyWindow(window);
+    glfwTerminate();
+
+    if (options.outGiven && shown.width > 0) {
+        const std::string path = options.out + "/pond.png";
+        if (!writePng(path, shown, error)) {
+            return false;
+        }
+        written.push_back(path);
+    }
+    return true;
+}
