@@ -1,0 +1,134 @@
+// The eight shader sources: embedded unchanged from their files, declared as the programs'
+// interface, with the clock in high precision in the vertex stages, and building on Mesa.
+#include <gmock/gmock.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "render/program.h"
+#include "render/shaders.h"
+#include "tests/render/gl_test.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Not;
+using ::testing::StartsWith;
+
+struct Source {
+    const char* file;
+    const char* text;
+    bool vertex;
+};
+
+const Source kSources[] = {
+    {"Microbe.vert", shaders::Microbe_vert, true},
+    {"Microbe.frag", shaders::Microbe_frag, false},
+    {"Food.vert", shaders::Food_vert, true},
+    {"Food.frag", shaders::Food_frag, false},
+    {"DeadMicrobe.vert", shaders::DeadMicrobe_vert, true},
+    {"DeadMicrobe.frag", shaders::DeadMicrobe_frag, false},
+    {"Decoration.vert", shaders::Decoration_vert, true},
+    {"Decoration.frag", shaders::Decoration_frag, false},
+};
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(ShaderSources, AreTheShaderFilesUnchanged) {
+    for (const Source& s : kSources) {
+        SCOPED_TRACE(s.file);
+        std::string file = readFile(std::string(SHADER_DIR) + "/" + s.file);
+        ASSERT_THAT(file, Not(IsEmpty()));
+        EXPECT_EQ(s.text, file);
+    }
+}
+
+// Every source starts with medium precision as the default for floats; the vertex stages take
+// the clock, and the microbe's pulse start, in high precision so that differences and
+// arguments formed from them keep their meaning at clock times of hours.
+TEST(ShaderSources, DeclareTheClockInHighPrecision) {
+    for (const Source& s : kSources) {
+        SCOPED_TRACE(s.file);
+        EXPECT_THAT(s.text, StartsWith("precision mediump float;\n"));
+        if (s.vertex) {
+            EXPECT_THAT(s.text, HasSubstr("\nuniform highp float time;\n"));
+        } else {
+            EXPECT_THAT(s.text, Not(HasSubstr("time")));
+        }
+    }
+    EXPECT_THAT(shaders::Microbe_vert, HasSubstr("\nattribute highp vec3 miscInfo;"));
+}
+
+struct Interface {
+    const char* label;
+    const char* vertex;
+    const char* fragment;
+    std::map<std::string, GLenum> attributes;
+    std::map<std::string, GLenum> uniforms;  // the active ones
+};
+
+class ProgramInterfaceTest : public GlTest, public ::testing::WithParamInterface<Interface> {};
+
+std::map<std::string, GLenum> active(GLuint program, GLenum countName,
+                                     void (*query)(GLuint, GLuint, GLsizei, GLsizei*, GLint*,
+                                                   GLenum*, GLchar*)) {
+    GLint count = 0;
+    glGetProgramiv(program, countName, &count);
+    std::map<std::string, GLenum> found;
+    for (GLint i = 0; i < count; ++i) {
+        char name[64];
+        GLint size = 0;
+        GLenum type = 0;
+        query(program, static_cast<GLuint>(i), sizeof name, nullptr, &size, &type, name);
+        found[name] = type;
+    }
+    return found;
+}
+
+// Each pair builds on Mesa without a log line, with the attributes and uniforms that the
+// renderer looks up. The corpse's time is declared but unread, so GL does not list it.
+TEST_P(ProgramInterfaceTest, BuildsWithItsInterface) {
+    const Interface& p = GetParam();
+    GLuint program = createProgram(p.label, p.vertex, p.fragment);
+    ASSERT_NE(program, 0u);
+    EXPECT_THAT(log.lines(), IsEmpty());
+    EXPECT_EQ(active(program, GL_ACTIVE_ATTRIBUTES, glGetActiveAttrib), p.attributes);
+    EXPECT_EQ(active(program, GL_ACTIVE_UNIFORMS, glGetActiveUniform), p.uniforms);
+    glDeleteProgram(program);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, ProgramInterfaceTest,
+    ::testing::Values(Interface{"Microbe",
+                                shaders::Microbe_vert,
+                                shaders::Microbe_frag,
+                                {{"aPosition", GL_FLOAT_VEC3},
+                                 {"miscInfo", GL_FLOAT_VEC3},
+                                 {"aColor", GL_FLOAT_VEC3}},
+                                {{"uTrans", GL_FLOAT_VEC4}, {"time", GL_FLOAT}}},
+                      Interface{"Food",
+                                shaders::Food_vert,
+                                shaders::Food_frag,
+                                {{"aPosition", GL_FLOAT_VEC3}},
+                                {{"uTrans", GL_FLOAT_VEC4}, {"time", GL_FLOAT}}},
+                      Interface{"DeadMicrobe",
+                                shaders::DeadMicrobe_vert,
+                                shaders::DeadMicrobe_frag,
+                                {{"aPosition", GL_FLOAT_VEC4}},
+                                {{"uTrans", GL_FLOAT_VEC4}}},
+                      Interface{"Decoration",
+                                shaders::Decoration_vert,
+                                shaders::Decoration_frag,
+                                {{"pos", GL_FLOAT_VEC4}},
+                                {{"uTrans", GL_FLOAT_VEC4}, {"time", GL_FLOAT}}}),
+    [](const auto& param) { return std::string(param.param.label); });
+
+}  // namespace
