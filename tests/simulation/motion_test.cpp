@@ -85,8 +85,8 @@ TEST(Separate, PushesSelfAwayByThirtyMinusDistanceTimesPointTwo) {
     struct Case {
         float dx, dy;  // other - self
     };
-    const Case cases[] = {{10.0f, 0.0f}, {0.0f, -20.0f}, {3.0f, 4.0f},
-                          {-21.0f, 7.5f}, {29.9f, 0.0f}, {0.0f, 0.001f}};
+    const Case cases[] = {{10.0f, 0.0f},  {0.0f, -20.0f}, {3.0f, 4.0f},
+                          {-21.0f, 7.5f}, {29.9f, 0.0f},  {0.0f, 0.001f}};
     for (const Case& c : cases) {
         Microbe self = {};
         self.x = 100.0f;
@@ -144,9 +144,9 @@ TEST(AvoidTouchPoint, StrengthBandsAtTwentyAndForty) {
         float k;
     };
     const Case cases[] = {
-        {10.0f, 0.0f, 100.0f},         {19.99f, 0.0f, 100.0f}, {20.0f, 0.0f, 40.0f},
-        {0.0f, -30.0f, 40.0f},         {39.99f, 0.0f, 40.0f},  {40.0f, 0.0f, 20.0f},
-        {-48.0f, 64.0f, 20.0f},        {79.9f, 0.0f, 20.0f},   {12.0f, 16.0f, 40.0f},
+        {10.0f, 0.0f, 100.0f},  {19.99f, 0.0f, 100.0f}, {20.0f, 0.0f, 40.0f},
+        {0.0f, -30.0f, 40.0f},  {39.99f, 0.0f, 40.0f},  {40.0f, 0.0f, 20.0f},
+        {-48.0f, 64.0f, 20.0f}, {79.9f, 0.0f, 20.0f},   {12.0f, 16.0f, 40.0f},
     };
     for (const Case& c : cases) {
         Microbe m = {};
@@ -198,9 +198,8 @@ TEST_F(Integrate, SpeedCapAtExactlyEighty) {
         bool capped;
     };
     const Case cases[] = {
-        {48.0f, 64.0f, false}, {80.0f, 0.0f, false},  {0.0f, -80.0f, false},
-        {80.1f, 0.0f, true},   {-300.0f, 400.0f, true}, {1e30f, 1e30f, true},
-        {20.0f, 0.0f, false},
+        {48.0f, 64.0f, false},   {80.0f, 0.0f, false}, {0.0f, -80.0f, false}, {80.1f, 0.0f, true},
+        {-300.0f, 400.0f, true}, {1e30f, 1e30f, true}, {20.0f, 0.0f, false},
     };
     for (const Case& c : cases) {
         Microbe m = {};
@@ -272,10 +271,8 @@ TEST_F(Integrate, PulseRestartsOnlyWhenPeriodIsExceeded) {
     };
     const Case cases[] = {
         {5.5f, 4.5f, false},  // t - pulseStart == period exactly
-        {5.4f, 4.5f, true},
-        {10.0f, 4.0f, false},
-        {-1e9f, 5.0f, true},
-        {20.0f, 4.0f, false},  // a pulse that starts in the future
+        {5.4f, 4.5f, true},  {10.0f, 4.0f, false},
+        {-1e9f, 5.0f, true}, {20.0f, 4.0f, false},  // a pulse that starts in the future
     };
     for (const Case& c : cases) {
         Microbe m = {};
@@ -327,10 +324,10 @@ TEST_F(Drift, WallPushIsUndampedOnlyAtTheLowWalls) {
     const Case cases[] = {
         {500.0f, 400.0f, 0.0f, 0.0f, 0.0f},
         {500.0f, 400.0f, 0.731f, 0.0f, 0.0f},
-        {0.0f, 400.0f, 0.2f, 90.0f, 0.0f},           // left edge: 90 per second
-        {-10.0f, 400.0f, 0.2f, 100.0f, 0.0f},        //
+        {0.0f, 400.0f, 0.2f, 90.0f, 0.0f},             // left edge: 90 per second
+        {-10.0f, 400.0f, 0.2f, 100.0f, 0.0f},          //
         {1000.0f, 400.0f, 0.2f, -90.0f * 0.1f, 0.0f},  // right edge: 9
-        {500.0f, 0.0f, 0.99f, 0.0f, 90.0f},          // bottom edge
+        {500.0f, 0.0f, 0.99f, 0.0f, 90.0f},            // bottom edge
         {500.0f, 800.0f, 1.0f, 0.0f, -90.0f * 0.1f},   // top edge
         {1050.0f, -5.0f, 0.5f, -140.0f * 0.1f, 95.0f},
     };

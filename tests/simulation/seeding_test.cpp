@@ -50,11 +50,9 @@ TEST(RandomSource, UnitIsNearestFloatTimesTwoToMinus31) {
         float unit;
     };
     const Case cases[] = {
-        {0, 0.0f},
-        {1, 0x1p-31f},
-        {0x40000000, 0.5f},
-        {0x7FFFFFBF, 0x1.fffffep-1f},  // 2^31 - 65: nearest float is 2^31 - 128
-        {0x7FFFFFC0, 1.0f},            // 2^31 - 64: halfway, rounds to the even 2^31
+        {0, 0.0f},          {1, 0x1p-31f},
+        {0x40000000, 0.5f}, {0x7FFFFFBF, 0x1.fffffep-1f},  // 2^31 - 65: nearest float is 2^31 - 128
+        {0x7FFFFFC0, 1.0f},  // 2^31 - 64: halfway, rounds to the even 2^31
         {0x7FFFFFFF, 1.0f},
     };
     for (const Case& c : cases) {
@@ -88,15 +86,11 @@ TEST(AssignSpecies, TruncatedDrawPicksSpeciesAndFourFallsToThree) {
         int species;
     };
     const Case cases[] = {
-        {0, 0},
-        {0x1FFFFFE0, 0},  // 4 * unit = 1 - 2^-24
-        {0x20000000, 1},  // exactly 1
-        {0x3FFFFFC0, 1},
-        {0x40000000, 2},
-        {0x5FFFFF80, 2},  // 3 - 2^-22
-        {0x60000000, 3},
-        {0x7FFFFFBF, 3},  // 4 - 2^-22
-        {0x7FFFFFC0, 3},  // unit exactly 1.0: k = 4
+        {0, 0},          {0x1FFFFFE0, 0},                   // 4 * unit = 1 - 2^-24
+        {0x20000000, 1},                                    // exactly 1
+        {0x3FFFFFC0, 1}, {0x40000000, 2}, {0x5FFFFF80, 2},  // 3 - 2^-22
+        {0x60000000, 3}, {0x7FFFFFBF, 3},                   // 4 - 2^-22
+        {0x7FFFFFC0, 3},                                    // unit exactly 1.0: k = 4
         {0x7FFFFFFF, 3},
     };
     for (const Case& c : cases) {

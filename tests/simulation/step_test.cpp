@@ -63,9 +63,12 @@ TEST(BoundsAndView, DerivedFromScrollInfoAtEveryStep) {
         ScrollInfo info;
     };
     const Case cases[] = {
-        {{1080, 1920, 1080, 1920, 0}},   {{2160, 1920, 1080, 1920, -1080}},
-        {{512, 800, 512, 1024, 256}},    {{-10, -20, 640, 480, 33}},
-        {{0, 0, 0, 0, 0}},               {{100, 100, 0, 100, 7}},
+        {{1080, 1920, 1080, 1920, 0}},
+        {{2160, 1920, 1080, 1920, -1080}},
+        {{512, 800, 512, 1024, 256}},
+        {{-10, -20, 640, 480, 33}},
+        {{0, 0, 0, 0, 0}},
+        {{100, 100, 0, 100, 7}},
         {{2147483647, 1, -3, 1, 2147483647}},
     };
     for (const Case& c : cases) {
@@ -80,8 +83,7 @@ TEST(BoundsAndView, DerivedFromScrollInfoAtEveryStep) {
         EXPECT_EQ(bits(worldBounds.bottom), 0u);
         // Bits, so that the infinities and NaNs of a zero-sized view compare too.
         EXPECT_EQ(bits(viewTransform.scaleX), bits(2.0f / vw));
-        EXPECT_EQ(bits(viewTransform.scaleY),
-                  bits(2.0f / static_cast<float>(c.info.viewHeight)));
+        EXPECT_EQ(bits(viewTransform.scaleY), bits(2.0f / static_cast<float>(c.info.viewHeight)));
         EXPECT_EQ(bits(viewTransform.offsetX), bits(q + q - 1.0f));
         EXPECT_EQ(viewTransform.offsetY, -1.0f);
     }
@@ -244,13 +246,9 @@ TEST_F(Step, CorpsesSinkAtTenPerSecondUntilMinusTen) {
     };
     const float nan = NAN;
     const Case cases[] = {
-        {0.0f, -5.0f},
-        {1000.0f, 995.0f},
-        {-9.99f, -9.99f + 0.5f * -10.0f},
+        {0.0f, -5.0f},    {1000.0f, 995.0f},  {-9.99f, -9.99f + 0.5f * -10.0f},
         {-10.0f, -10.0f},  // free: does not sink
-        {-10.5f, -10.5f},
-        {kVacant, kVacant},
-        {nan, nan},
+        {-10.5f, -10.5f}, {kVacant, kVacant}, {nan, nan},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -429,15 +427,12 @@ TEST_F(Step, RecolourOnlyWhenCentreLeavesTheClosedSquare) {
         bool recolours;
     };
     const Case cases[] = {
-        {0, 256.0f, 512.0f, false},    {0, 0.0f, 512.0f, false},
-        {0, 512.0f, 512.0f, false},    {0, 256.0f, 0.0f, false},
-        {0, 256.0f, 1024.0f, false},   {0, 0.0f, 0.0f, false},
-        {0, -0.001f, 512.0f, true},    {0, 512.0001f, 512.0f, true},
-        {0, 256.0f, -0.001f, true},    {0, 256.0f, 1024.001f, true},
-        {0, kVacant, 0.0f, true},      {0, NAN, 500.0f, false},
-        {256, -256.0f, 512.0f, false}, {256, 256.0f, 512.0f, false},
-        {256, 0.0f, 512.0f, false},    {256, 300.0f, 512.0f, true},
-        {-512, 512.0f, 0.0f, false},   {-512, 1024.0f, 0.0f, false},
+        {0, 256.0f, 512.0f, false},    {0, 0.0f, 512.0f, false},     {0, 512.0f, 512.0f, false},
+        {0, 256.0f, 0.0f, false},      {0, 256.0f, 1024.0f, false},  {0, 0.0f, 0.0f, false},
+        {0, -0.001f, 512.0f, true},    {0, 512.0001f, 512.0f, true}, {0, 256.0f, -0.001f, true},
+        {0, 256.0f, 1024.001f, true},  {0, kVacant, 0.0f, true},     {0, NAN, 500.0f, false},
+        {256, -256.0f, 512.0f, false}, {256, 256.0f, 512.0f, false}, {256, 0.0f, 512.0f, false},
+        {256, 300.0f, 512.0f, true},   {-512, 512.0f, 0.0f, false},  {-512, 1024.0f, 0.0f, false},
         {-512, 511.9f, 0.0f, true},
     };
     scrollInfo = {1000, 800, 512, 1024, 0};

@@ -1,0 +1,104 @@
+// Arguments from the host are taken as they come. Whatever they are, the library must not crash,
+// hang, or touch memory outside the scene; the sanitizer build turns any such fault into a
+// failure here.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <memory>
+
+#include "simulation/clock.h"
+#include "tests/bridge/bridge_support.h"
+
+namespace {
+
+const ScrollInfo kGeometries[] = {
+    {0, 0, 0, 0, 0},
+    {-100, -200, -300, -400, -500},
+    {INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX},
+    {INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN},
+    {1, 1, 1, 1, 0},
+    {1080, 1920, 0, 0, 5},
+    {1080, 1920, 1080, 1920, INT_MIN},
+};
+
+const float kDts[] = {1.0f / 60.0f, 0.0f,     -1.0f,     1e6f, -1e30f,
+                      FLT_MAX,      INFINITY, -INFINITY, NAN,  1e-45f};
+
+struct Point {
+    float x, y;
+};
+const Point kPoints[] = {
+    {NAN, NAN},         {INFINITY, -INFINITY}, {1e38f, -1e38f},  {-1e30f, 0.0f},
+    {FLT_MAX, FLT_MAX}, {0.0f, 0.0f},          {-9000.0f, 0.0f}, {NAN, 100.0f},
+};
+
+using BadInput = BridgeTest;
+
+TEST_F(BadInput, AnyGeometryDtAndPointerPositionIsSurvived) {
+    for (const ScrollInfo& g : kGeometries) {
+        for (float dt : kDts) {
+            host::setScrollInfo(g.worldWidth, g.worldHeight, g.viewWidth, g.viewHeight,
+                                g.viewOffsetX);
+            host::initScene();
+            ASSERT_NE(scene, nullptr);
+            for (const Point& p : kPoints) {
+                host::touch(p.x, p.y);
+                host::motion(p.x, p.y);
+                float before = t;
+                host::step(dt);
+                host::render();
+                if (std::isfinite(before) && std::isfinite(before + dt) &&
+                    !(before + dt > kClockBound)) {
+                    EXPECT_EQ(t, before + dt);
+                }
+            }
+            std::unique_ptr<Scene> own(factory());
+            EXPECT_NE(own, nullptr);
+        }
+    }
+}
+
+TEST_F(BadInput, CrowdedPondWithExtremeSteps) {
+    host::setScrollInfo(1080, 1920, 1080, 1920, 0);
+    host::initScene();
+    // Every slot live, many of them inside each other's reach.
+    for (int i = 0; i < kMaxMicrobes; ++i) {
+        Microbe& m = scene->microbes[i];
+        m.x = static_cast<float>(i % 20) * 7.0f;
+        m.y = static_cast<float>(i / 20) * 7.0f;
+        m.scale = i % 3 == 0 ? 1.3f : 1.0f;
+        m.energy = i % 7 == 0 ? -1.0f : 0.5f;
+    }
+    for (int k = 0; k < kMaxFood; ++k) {
+        scene->food[k].x = static_cast<float>(k % 30) * 5.0f;
+        scene->food[k].y = static_cast<float>(k / 30) * 5.0f;
+    }
+    for (int k = 0; k < 20; ++k) {
+        host::motion(static_cast<float>(k), 1900.0f);
+        host::touch(static_cast<float>(k), 1900.0f);
+    }
+    for (float dt : kDts) {
+        host::step(dt);
+        host::touch(50.0f, 1880.0f);
+    }
+    SUCCEED();
+}
+
+TEST_F(BadInput, NaNTouchLeavesItsParticlesVacant) {
+    host::setScrollInfo(1000, 800, 512, 800, 0);
+    host::initScene();
+    host::touch(NAN, 100.0f);
+    // A NaN particle is not live, so the whole burst lands in the first vacant slot.
+    EXPECT_TRUE(std::isnan(scene->food[50].x));
+    for (int k = 51; k < 55; ++k) {
+        EXPECT_EQ(scene->food[k].x, kVacant) << k;
+    }
+    host::touch(100.0f, 100.0f);
+    for (int k = 50; k < 55; ++k) {
+        EXPECT_TRUE(isLive(scene->food[k])) << k;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,223 @@
+// The clock keeps its pace for weeks of frames: however far t has run (or been written ahead),
+// food spawns every 0.2 s of real frames and a touch point acts for 0.5 s. Below the rebase
+// bound a step is exactly what it would be without rebasing.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <memory>
+
+#include "simulation/clock.h"
+#include "simulation/input.h"
+#include "simulation/step.h"
+#include "tests/bridge/bridge_support.h"
+
+namespace {
+
+using vtest::bits;
+using vtest::sameBytes;
+
+int liveFood(const Scene& s) {
+    int n = 0;
+    for (const Food& f : s.food) {
+        n += isLive(f) ? 1 : 0;
+    }
+    return n;
+}
+
+// A seeded pond without microbes, so that nothing eats the food that spawns.
+void emptyPond() {
+    host::setScrollInfo(1000, 800, 512, 800, 0);
+    host::initScene();
+    for (Microbe& m : scene->microbes) {
+        m.x = kVacant;
+    }
+}
+
+struct Pace {
+    const char* name;
+    float start;  // the clock as the host left it
+    int hz;
+};
+
+class ClockPace : public BridgeTest, public ::testing::WithParamInterface<Pace> {};
+
+// The frames between two events 'seconds' of clock apart, at a clock that keeps within 10 % of
+// real time.
+void expectFrames(int frames, double seconds, int hz, const char* what) {
+    double ideal = seconds * hz;
+    EXPECT_GE(frames, static_cast<int>(std::floor(ideal / 1.1))) << what;
+    EXPECT_LE(frames, static_cast<int>(std::ceil(ideal / 0.9))) << what;
+}
+
+TEST_P(ClockPace, FoodSpawnsEveryFifthOfASecond) {
+    const Pace p = GetParam();
+    emptyPond();
+    t = p.start;
+    const float dt = 1.0f / static_cast<float>(p.hz);
+    int last = -1;
+    int spawns = 0;
+    int food = liveFood(*scene);
+    for (int frame = 0; frame < 4 * p.hz; ++frame) {
+        host::step(dt);
+        int now = liveFood(*scene);
+        if (now > food) {
+            if (last >= 0) {
+                expectFrames(frame - last, 0.2, p.hz, "between spawns");
+            }
+            last = frame;
+            ++spawns;
+        }
+        food = now;
+    }
+    EXPECT_GE(spawns, 18);
+    EXPECT_LE(spawns, 23);
+    EXPECT_TRUE(std::isfinite(t));
+    EXPECT_LE(t, kClockBound);
+}
+
+TEST_P(ClockPace, TouchPointActsForHalfASecond) {
+    const Pace p = GetParam();
+    emptyPond();
+    t = p.start;
+    const float dt = 1.0f / static_cast<float>(p.hz);
+    for (int round = 0; round < 3; ++round) {
+        host::step(dt);
+        host::motion(300.0f, 300.0f);
+        int slot = -1;
+        for (int k = 0; k < kMaxTouchPoints; ++k) {
+            if (isActive(scene->touchPoints[k], t)) {
+                slot = k;
+            }
+        }
+        ASSERT_GE(slot, 0) << "the new point is active";
+        int frames = 0;
+        while (isActive(scene->touchPoints[slot], t) && frames < 10 * p.hz) {
+            host::step(dt);
+            ++frames;
+        }
+        expectFrames(frames, 0.5, p.hz, "touch point lifetime");
+    }
+}
+
+// The clock far beyond where 1/60 s still changes a float, and just below the rebase bound so
+// that the rebase happens while the food timer and a touch point are running.
+INSTANTIATE_TEST_SUITE_P(
+    Starts, ClockPace,
+    ::testing::Values(Pace{"t3e5At60Hz", 3e5f, 60}, Pace{"t3e5At120Hz", 3e5f, 120},
+                      Pace{"t6e5At60Hz", 6e5f, 60}, Pace{"t6e5At120Hz", 6e5f, 120},
+                      Pace{"t1e7At60Hz", 1e7f, 60}, Pace{"t1e7At120Hz", 1e7f, 120},
+                      Pace{"belowBoundAt60Hz", kClockBound - 0.1f, 60},
+                      Pace{"belowBoundAt144Hz", kClockBound - 0.1f, 144},
+                      Pace{"t1e30At60Hz", 1e30f, 60}, Pace{"floatMaxAt120Hz", FLT_MAX, 120}),
+    [](const ::testing::TestParamInfo<Pace>& p) { return std::string(p.param.name); });
+
+using Clock = BridgeTest;
+
+TEST_F(Clock, BelowTheBoundAStepIsExactlyAStepWithoutRebasing) {
+    host::setScrollInfo(1000, 800, 512, 800, 0);
+    host::initScene();
+    const float start = kClockBound - 6.0f;
+    t = start;
+    auto plain = std::make_unique<Scene>(*scene);
+    vtest::RandomState seed = vtest::currentRandomState();
+    const float dt = 1.0f / 60.0f;
+    for (int frame = 0; frame < 300; ++frame) {
+        if (frame % 50 == 10) {
+            host::touch(400.0f, 400.0f);
+        }
+        host::step(dt);
+    }
+    const float tRebasing = t;
+    auto rebasing = std::make_unique<Scene>(*scene);
+
+    vtest::setRandomState(seed);
+    t = start;
+    for (int frame = 0; frame < 300; ++frame) {
+        if (frame % 50 == 10) {
+            touchScene(*plain, 400.0f, 400.0f);
+        }
+        t = t + dt;
+        stepScene(*plain, dt);
+    }
+    EXPECT_EQ(bits(tRebasing), bits(t));
+    EXPECT_TRUE(sameBytes(*rebasing, *plain));
+}
+
+TEST_F(Clock, AtTheBoundItselfNothingMoves) {
+    t = kClockBound - 0.5f;
+    host::step(0.5f);
+    EXPECT_EQ(t, kClockBound);
+    host::step(0.5f);
+    EXPECT_LT(t, kClockBound);
+}
+
+TEST_F(Clock, RebaseShiftsByWholeWanderPeriods) {
+    // Wander, drift wobble, food flicker and mote drift all repeat every 200 pi seconds.
+    for (float start : {kClockBound + 1.0f, 3e5f, 1e7f}) {
+        t = start;
+        host::step(0.25f);
+        double shift = static_cast<double>(start + 0.25f) - static_cast<double>(t);
+        double periods = shift / (200.0 * 3.14159265358979323846);
+        EXPECT_GT(shift, 0.0);
+        EXPECT_NEAR(periods, std::round(periods), 1e-3) << start;
+    }
+}
+
+TEST_F(Clock, ClockWrittenFarAheadComesBackInOneStep) {
+    for (float start : {kClockBound * 2.0f, 1e10f, 3.4e38f, FLT_MAX}) {
+        for (bool withScene : {false, true}) {
+            if (withScene) {
+                emptyPond();
+            } else {
+                host::clearScene();
+            }
+            t = start;
+            host::step(1.0f / 60.0f);
+            EXPECT_TRUE(std::isfinite(t)) << start;
+            EXPECT_GE(t, 0.0f) << start;
+            EXPECT_LE(t, kClockBound) << start;
+            const float before = t;
+            host::step(0.25f);
+            EXPECT_EQ(t, before + 0.25f);
+        }
+    }
+}
+
+TEST_F(Clock, StoredTimesMoveWithTheClock) {
+    emptyPond();
+    t = kClockBound - 0.05f;
+    host::step(0.02f);  // spawns: the next spawn is due after the bound
+    host::motion(300.0f, 300.0f);
+    scene->microbes[0].pulseStart = t - 1.0f;
+    const int food = liveFood(*scene);
+    host::step(0.04f);
+    ASSERT_LT(t, kClockBound - 1.0f) << "rebased";
+    EXPECT_EQ(liveFood(*scene), food);
+    EXPECT_NEAR(static_cast<double>(scene->nextFoodTime - t), 0.16, 0.01);
+    EXPECT_NEAR(static_cast<double>(scene->touchPoints[0].expiresAt - t), 0.46, 0.01);
+    EXPECT_NEAR(static_cast<double>(t - scene->microbes[0].pulseStart), 1.04, 0.01);
+}
+
+TEST_F(Clock, InfiniteOrNaNClockTerminates) {
+    for (float bad : {INFINITY, -INFINITY, NAN}) {
+        for (bool withScene : {false, true}) {
+            if (withScene) {
+                host::setScrollInfo(1000, 800, 512, 800, 0);
+                host::initScene();
+            } else {
+                host::clearScene();
+            }
+            t = bad;
+            for (int frame = 0; frame < 3; ++frame) {
+                host::step(1.0f / 60.0f);
+            }
+            EXPECT_FALSE(std::isfinite(t));
+            // A new scene brings the clock back.
+            host::initScene();
+            EXPECT_EQ(t, 0.0f);
+        }
+    }
+}
+
+}  // namespace
