@@ -16,7 +16,7 @@ const char* const kUsage =
     "  --world WxH      simulated area (default two pages: twice the surface width)\n"
     "  --seconds S      length of the animation (default 8)\n"
     "  --fps N          frames per second (default 30)\n"
-    "  --warmup S       seconds simulated before the first frame, with feeding (default 90)\n"
+    "  --warmup S       seconds simulated before the first frame, with feeding (default 150)\n"
     "  --seed N         seed for lrand48 (default 1)\n"
     "  --touch X,Y@T    touch at surface pixel X,Y (y down) at T seconds; repeatable\n"
     "  --swipe          slide the view across the pages and back\n"

@@ -20,7 +20,7 @@ struct Options {
     bool secondsGiven = false;
     int fps = 30;
     long seed = 1;
-    double warmup = 90.0;  // seconds stepped, not drawn, before the first frame
+    double warmup = 150.0;  // seconds stepped, not drawn, before the first frame
     std::vector<TimedTouch> touches;
     bool swipe = false;
     std::string out = "out";

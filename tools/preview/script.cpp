@@ -84,12 +84,16 @@ std::vector<HostCall> scriptCalls(const Script& s) {
         plainCall(Call::InitScene),
         plainCall(Call::InitRenderer),
     };
-    // Warm-up: the pond grows for a while, fed every two seconds at spots spread over the
-    // whole world by golden-ratio steps, so that the first frame shows a busy population.
+    // Warm-up: the pond grows for a while, fed at spots spread over the whole world by
+    // golden-ratio steps, so that the first frame shows a busy, well-fed population with some
+    // husks. A touch a second feeds a world of 1080 x 960 well; larger worlds get more often.
     const long warmupSteps = std::lround(s.warmup * s.fps);
+    const double area = static_cast<double>(s.worldWidth) * s.worldHeight;
+    const long feedEvery =
+        std::max(1L, std::lround(s.fps * (1080.0 * 960.0) / std::max(area, 1.0)));
     for (long n = 0; n < warmupSteps; ++n) {
-        if (n % (2 * s.fps) == 0) {
-            const double i = static_cast<double>(n / (2 * s.fps));
+        if (n % feedEvery == 0) {
+            const double i = static_cast<double>(n / feedEvery);
             calls.push_back(pointerCall(
                 Call::Touch,
                 static_cast<float>(std::round(s.worldWidth * fraction(0.5 + i * 0.618034))),

@@ -199,7 +199,9 @@ bool runWindow(const Options& options, Recorder* recorder, std::vector<std::stri
     }
     host.call(plainCall(Call::ClearScene));
     glfwDestroyWindow(window);
-    glfwTerminate();
+    // GLFW stays initialised for the rest of the process, as the headless context's EGL display
+    // does: glfwTerminate would unload the GL driver and the X libraries that GLFW loaded, and
+    // what they keep for the process would then be reported as leaks of unknown origin.
 
     if (options.outGiven && shown.width > 0) {
         const std::string path = options.out + "/pond.png";
