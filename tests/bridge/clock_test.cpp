@@ -199,6 +199,29 @@ TEST_F(Clock, StoredTimesMoveWithTheClock) {
     EXPECT_NEAR(static_cast<double>(t - scene->microbes[0].pulseStart), 1.04, 0.01);
 }
 
+TEST_F(Clock, TimesStoredAfterTheClockWasWrittenFarAheadKeepTheirDistanceToIt) {
+    // The host writes t, then a motion event stores a touch point before the next step.
+    emptyPond();
+    const float dt = 1.0f / 60.0f;
+    int checked = 0;
+    for (float start = 2.0f * kClockBound; std::isfinite(start); start *= 1.0625f) {
+        t = start;
+        scene->touchPoints[0].expiresAt = 0.0f;
+        host::motion(300.0f, 300.0f);
+        scene->microbes[0].pulseStart = t - 2.0f;
+        const double clock = static_cast<double>(t + dt);
+        const double expiresIn = static_cast<double>(scene->touchPoints[0].expiresAt) - clock;
+        const double pulseAge = clock - static_cast<double>(scene->microbes[0].pulseStart);
+        host::step(dt);
+        ASSERT_NEAR(static_cast<double>(scene->touchPoints[0].expiresAt - t), expiresIn, 0.01)
+            << "t written as " << start;
+        ASSERT_NEAR(static_cast<double>(t - scene->microbes[0].pulseStart), pulseAge, 0.01)
+            << "t written as " << start;
+        ++checked;
+    }
+    EXPECT_GT(checked, 1000);
+}
+
 TEST_F(Clock, InfiniteOrNaNClockTerminates) {
     for (float bad : {INFINITY, -INFINITY, NAN}) {
         for (bool withScene : {false, true}) {
