@@ -12,8 +12,8 @@
 
 class GlTest : public ::testing::Test {
   protected:
-    static constexpr int kWidth = 128;
-    static constexpr int kHeight = 96;
+    static constexpr int kWidth = 320;
+    static constexpr int kHeight = 240;
 
     static void SetUpTestSuite() { context = std::make_unique<HeadlessContext>(kWidth, kHeight); }
     static void TearDownTestSuite() { context.reset(); }
