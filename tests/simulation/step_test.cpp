@@ -337,6 +337,15 @@ TEST_F(Step, FullMicrobeArrayHoldsAtOnePointTwo) {
     s.microbes[299].scale = 2.0f;
     EXPECT_TRUE(vtest::sameBytes(s, *before));
     EXPECT_EQ(drawsSince(kSeed), 0);
+    // Held at 1.2, it is offered a slot again at every step until one is free.
+    divideAndDie(s);
+    EXPECT_EQ(s.microbes[0].scale, 1.2f);
+    s.microbes[150].x = kVacant;
+    divideAndDie(s);
+    EXPECT_EQ(s.microbes[0].scale, 0.7f);
+    EXPECT_TRUE(isLive(s.microbes[150]));
+    EXPECT_EQ(s.microbes[299].scale, 1.2f);  // the one free slot went to slot 0
+    EXPECT_EQ(drawsSince(kSeed), 1);
 }
 
 TEST_F(Step, DeathBelowZeroLeavesCorpseInFirstFreeSlot) {
