@@ -1,0 +1,107 @@
+// Rendering through the host's calls: render needs both a renderer and a scene, and a new
+// renderer leaves the old one's GL objects alone.
+#include <gmock/gmock.h>
+
+#include <string>
+
+#include "bridge/bridge.h"
+#include "render/renderer.h"
+#include "tests/render/gl_test.h"
+#include "tests/support/gl_recorder.h"
+
+namespace {
+
+using ::testing::IsEmpty;
+
+int countCalls(const std::vector<std::string>& calls, const std::string& prefix) {
+    int count = 0;
+    for (const std::string& call : calls) {
+        count += call.rfind(prefix, 0) == 0 ? 1 : 0;
+    }
+    return count;
+}
+
+void initScene() {
+    Java_com_vantoquell_wallpaper_Native_initScene(nullptr, nullptr);
+}
+void clearScene() {
+    Java_com_vantoquell_wallpaper_Native_clearScene(nullptr, nullptr);
+}
+void initRenderer() {
+    Java_com_vantoquell_wallpaper_Native_initRenderer(nullptr, nullptr);
+}
+void render() {
+    Java_com_vantoquell_wallpaper_Native_render(nullptr, nullptr);
+}
+void step(float dt) {
+    Java_com_vantoquell_wallpaper_Native_step(nullptr, nullptr, dt);
+}
+
+class BridgeRenderTest : public GlTest {
+  protected:
+    void SetUp() override {
+        GlTest::SetUp();
+        Java_com_vantoquell_wallpaper_Native_setScrollInfo(nullptr, nullptr, 640, 240, kWidth,
+                                                           kHeight, 0);
+    }
+    // Nothing in the bridge destroys the renderer without making a new one.
+    void TearDown() override {
+        clearScene();
+        delete renderer;
+        renderer = nullptr;
+    }
+};
+
+TEST_F(BridgeRenderTest, RenderWithoutARendererOrASceneMakesNoGlCall) {
+    initScene();
+    {
+        GlRecorder gl;
+        render();
+        EXPECT_THAT(gl.calls(), IsEmpty());
+    }
+    initRenderer();
+    clearScene();
+    {
+        GlRecorder gl;
+        render();
+        EXPECT_THAT(gl.calls(), IsEmpty());
+    }
+    EXPECT_THAT(log.lines(), IsEmpty());
+}
+
+// With both, render draws the current scene: one frame, its four arrays pointed into it.
+TEST_F(BridgeRenderTest, RenderDrawsTheCurrentScene) {
+    initScene();
+    initRenderer();
+    step(0.016f);
+    GlRecorder gl(scene, sizeof(Scene));
+    render();
+    ASSERT_FALSE(gl.calls().empty());
+    EXPECT_EQ(gl.calls()[0], "glViewport(0, 0, 320, 240)");
+    EXPECT_EQ(countCalls(gl.calls(), "glDrawArrays(GL_POINTS, 0, "), 4);
+    EXPECT_EQ(countCalls(gl.calls(), "glVertexAttribPointer("), 6);
+    for (const std::string& call : gl.calls()) {
+        if (call.rfind("glVertexAttribPointer", 0) == 0) {
+            EXPECT_THAT(call, ::testing::HasSubstr(", scene+"));
+        }
+    }
+    EXPECT_THAT(log.lines(), IsEmpty());
+}
+
+// A second initRenderer builds four new programs and deletes nothing: the old programs stay
+// valid in the context.
+TEST_F(BridgeRenderTest, ANewRendererLeavesTheOldProgramsAlive) {
+    initRenderer();
+    const GLuint old[] = {renderer->microbeLayer.program, renderer->foodLayer.program,
+                          renderer->deadMicrobeLayer.program, renderer->decorationLayer.program};
+    GlRecorder gl;
+    initRenderer();
+    EXPECT_EQ(countCalls(gl.calls(), "glCreateProgram"), 4);
+    EXPECT_EQ(countCalls(gl.calls(), "glDelete"), 0);
+    for (GLuint program : old) {
+        EXPECT_EQ(glIsProgram(program), GL_TRUE);
+        EXPECT_NE(program, renderer->microbeLayer.program);
+    }
+}
+
+}  // namespace
