@@ -44,7 +44,7 @@ void addPull(Velocity& v, const Microbe& m, const Food& f, float strength) {
     v.vy = v.vy + (dy / d) * strength;
 }
 
-// Adds the push away from a touch point at distance d with strength k.
+// Adds the push of strength k away from a touch point.
 void addAvoidance(Velocity& v, const Microbe& m, const TouchPoint& p, float k) {
     float dx = m.x - p.x;
     float dy = m.y - p.y;
