@@ -104,6 +104,17 @@ struct Picture {
         return n;
     }
     int lit() const { return lit(0, 0, width, height); }
+    // White pixels within the box: food, which microbes, in their species colours, are not.
+    int white(int left, int top, int right, int bottom) const {
+        int n = 0;
+        for (int y = std::max(top, 0); y < std::min(bottom, height); ++y) {
+            for (int x = std::max(left, 0); x < std::min(right, width); ++x) {
+                const unsigned char* p = &rgb[3 * (static_cast<size_t>(y) * width + x)];
+                n += std::min({p[0], p[1], p[2]}) >= 160;
+            }
+        }
+        return n;
+    }
 };
 
 Picture readPng(const fs::path& path) {
@@ -269,8 +280,8 @@ TEST_F(Preview, ReplayOfARecordedRunRendersTheSameFrames) {
             run({"--replay", (dir_ / "trace.txt").string(), "--out", (dir_ / copy).string()});
         ASSERT_EQ(replayed.status, 0) << replayed.err;
         for (const char* file : {"pond.png", "pond.webp"}) {
-            EXPECT_EQ(readFile(dir_ / copy / file), readFile(dir_ / "run" / file))
-                << copy << "/" << file;
+            EXPECT_TRUE(readFile(dir_ / copy / file) == readFile(dir_ / "run" / file))
+                << copy << "/" << file << " differs from the recorded run";
         }
     }
     EXPECT_GT(readPng(dir_ / "a/pond.png").lit(), 100);
@@ -374,8 +385,8 @@ TEST_F(Preview, WindowClickFeedsWhereClickedAndReplaysToWhatItShowed) {
         GTEST_SKIP() << "needs Xvfb and xdotool";
     }
     const pid_t preview =
-        start({PREVIEW_PATH, "--window", "--size", "360x640", "--seconds", "30", "--out",
-               (dir_ / "window").string(), "--record", (dir_ / "trace.txt").string()},
+        start({PREVIEW_PATH, "--window", "--size", "360x640", "--warmup", "20", "--seconds", "30",
+               "--out", (dir_ / "window").string(), "--record", (dir_ / "trace.txt").string()},
               {x.env()}, dir_ / "stdout", dir_ / "stderr");
     ASSERT_GT(preview, 0);
     const auto xdotool = [&](std::vector<std::string> args) {
@@ -383,46 +394,52 @@ TEST_F(Preview, WindowClickFeedsWhereClickedAndReplaysToWhatItShowed) {
         const pid_t pid = start(args, {x.env()}, dir_ / "xdotool.out", "/dev/null");
         return pid > 0 ? finish(pid, 20.0) : -1;
     };
+    const auto pause = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
     ASSERT_EQ(xdotool({"search", "--sync", "--onlyvisible", "--name", "vantoquell preview"}), 0);
     const std::string found = readFile(dir_ / "xdotool.out");
     const std::string window = found.substr(0, found.find('\n'));
-    // Let the pond run a few frames, click, and leave before the microbes come for the food.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_EQ(xdotool({"mousemove", "--window", window, "120", "200", "click", "1"}), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Resize, go to the second page, click, and leave before the microbes come for the food.
+    EXPECT_EQ(xdotool({"windowsize", window, "300", "500"}), 0);
+    pause(300);
+    EXPECT_EQ(xdotool({"mousemove", "--window", window, "120", "200", "key", "Right"}), 0);
+    pause(1500);
+    EXPECT_EQ(xdotool({"click", "1"}), 0);
+    pause(300);
     EXPECT_EQ(xdotool({"key", "Escape"}), 0);
     ASSERT_EQ(finish(preview, 30.0), 0) << readFile(dir_ / "stderr");
 
     const std::string trace = readFile(dir_ / "trace.txt");
-    EXPECT_NE(trace.find("\nsurface 360 640\nsetScrollInfo 720 640 360 640 0\n"), std::string::npos)
-        << trace.substr(0, 200);
-    ASSERT_NE(trace.find("\ntouch 120 200\n"), std::string::npos) << "the click, as a touch";
+    const auto has = [&](const std::string& lines) {
+        return trace.find("\n" + lines + "\n") != std::string::npos;
+    };
+    EXPECT_TRUE(has("surface 360 640\nsetScrollInfo 720 640 360 640 0")) << "the window";
+    EXPECT_TRUE(has("surface 300 500\nsetScrollInfo 600 500 300 500 0")) << "the resize";
+    EXPECT_TRUE(has("setScrollInfo 600 500 300 500 -300")) << "the second page";
+    // The click lands in the world where it shows: the second page starts at x 300.
+    const std::string click = "touch 420 200";
+    ASSERT_TRUE(has(click)) << trace.substr(trace.rfind("step"));
     EXPECT_EQ(trace.substr(trace.size() - 11), "clearScene\n") << "Escape ends the session";
 
     // The trace replays to the frame the window showed last.
     const Result replayed =
         run({"--replay", (dir_ / "trace.txt").string(), "--out", (dir_ / "replay").string()});
     ASSERT_EQ(replayed.status, 0) << replayed.err;
-    EXPECT_EQ(readFile(dir_ / "replay/pond.png"), readFile(dir_ / "window/pond.png"));
+    EXPECT_TRUE(readFile(dir_ / "replay/pond.png") == readFile(dir_ / "window/pond.png"))
+        << "the replay differs from the window";
 
-    // Without the click the same session has no food there: the trace without its pointer
-    // calls replays to a frame that is dark around the clicked point.
-    std::istringstream lines(trace);
-    std::string line, untouched;
-    while (std::getline(lines, line)) {
-        if (line.rfind("touch ", 0) != 0 && line.rfind("motion ", 0) != 0) {
-            untouched += line + "\n";
-        }
-    }
-    writeFile(dir_ / "untouched.txt", untouched);
+    // The same session without the click has no food there.
+    std::string unclicked = trace;
+    unclicked.replace(unclicked.find("\n" + click + "\n"), click.size() + 1, "");
+    writeFile(dir_ / "unclicked.txt", unclicked);
     ASSERT_EQ(
-        run({"--replay", (dir_ / "untouched.txt").string(), "--out", (dir_ / "untouched").string()})
+        run({"--replay", (dir_ / "unclicked.txt").string(), "--out", (dir_ / "unclicked").string()})
             .status,
         0);
     const Picture shown = readPng(dir_ / "window/pond.png");
-    const Picture without = readPng(dir_ / "untouched/pond.png");
-    const int near = shown.lit(80, 160, 160, 240);
-    EXPECT_GT(near, without.lit(80, 160, 160, 240) + 20) << "no food where the window was clicked";
+    const Picture without = readPng(dir_ / "unclicked/pond.png");
+    ASSERT_EQ(shown.width, 300);
+    EXPECT_GT(shown.white(80, 160, 160, 240), without.white(80, 160, 160, 240) + 20)
+        << "no food where the window was clicked";
 }
 
 }  // namespace

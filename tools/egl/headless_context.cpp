@@ -35,6 +35,7 @@ HeadlessContext::HeadlessContext(int width, int height) : width_(width), height_
         fail("no RGBA8 pbuffer config for OpenGL ES 2");
         return;
     }
+    config_ = config;
     const EGLint surfaceAttribs[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
     surface_ = eglCreatePbufferSurface(display_, config, surfaceAttribs);
     if (surface_ == EGL_NO_SURFACE) {
@@ -75,6 +76,26 @@ HeadlessContext::~HeadlessContext() {
 
 bool HeadlessContext::makeCurrent() {
     return eglMakeCurrent(display_, surface_, surface_, context_) == EGL_TRUE;
+}
+
+bool HeadlessContext::resize(int width, int height) {
+    if (!ok()) {
+        return false;
+    }
+    const EGLint surfaceAttribs[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
+    EGLSurface surface = eglCreatePbufferSurface(display_, config_, surfaceAttribs);
+    if (surface == EGL_NO_SURFACE) {
+        return fail("eglCreatePbufferSurface failed");
+    }
+    if (!eglMakeCurrent(display_, surface, surface, context_)) {
+        eglDestroySurface(display_, surface);
+        return fail("eglMakeCurrent failed");
+    }
+    eglDestroySurface(display_, surface_);
+    surface_ = surface;
+    width_ = width;
+    height_ = height;
+    return true;
 }
 
 bool HeadlessContext::fail(const char* what) {

@@ -22,6 +22,9 @@ class HeadlessContext {
     int height() const { return height_; }
     // Makes the context current again, for example after another context was used.
     bool makeCurrent();
+    // Gives the context a new pbuffer surface of the given size and makes it current. The
+    // context stays the same, so the programs built in it stay valid.
+    bool resize(int width, int height);
 
   private:
     bool fail(const char* what);
@@ -29,6 +32,7 @@ class HeadlessContext {
     EGLDisplay display_ = EGL_NO_DISPLAY;
     EGLSurface surface_ = EGL_NO_SURFACE;
     EGLContext context_ = EGL_NO_CONTEXT;
+    EGLConfig config_ = nullptr;
     int width_, height_;
     std::string error_;
 };

@@ -74,6 +74,27 @@ Script showScript(const Options& o, int width, int height, double seconds) {
     return s;
 }
 
+void appendWarmup(std::vector<HostCall>& calls, int worldWidth, int worldHeight, int height,
+                  int fps, double seconds) {
+    // The pond grows for a while, fed at spots spread over the whole world by golden-ratio
+    // steps, so that the first frame shows a busy, well-fed population with some husks. A
+    // touch a second feeds a world of 1080 x 960 well; larger worlds are fed more often.
+    const float dt = 1.0f / static_cast<float>(fps);
+    const long steps = std::lround(seconds * fps);
+    const double area = static_cast<double>(worldWidth) * worldHeight;
+    const long feedEvery = std::max(1L, std::lround(fps * (1080.0 * 960.0) / std::max(area, 1.0)));
+    for (long n = 0; n < steps; ++n) {
+        if (n % feedEvery == 0) {
+            const double i = static_cast<double>(n / feedEvery);
+            calls.push_back(pointerCall(
+                Call::Touch,
+                static_cast<float>(std::round(worldWidth * fraction(0.5 + i * 0.618034))),
+                static_cast<float>(std::round(height * (0.15 + 0.7 * fraction(i * 0.7548777))))));
+        }
+        calls.push_back(stepCall(dt));
+    }
+}
+
 std::vector<HostCall> scriptCalls(const Script& s) {
     const float dt = 1.0f / static_cast<float>(s.fps);
     const int lastOffset = std::min(0, s.width - s.worldWidth);
@@ -84,23 +105,7 @@ std::vector<HostCall> scriptCalls(const Script& s) {
         plainCall(Call::InitScene),
         plainCall(Call::InitRenderer),
     };
-    // Warm-up: the pond grows for a while, fed at spots spread over the whole world by
-    // golden-ratio steps, so that the first frame shows a busy, well-fed population with some
-    // husks. A touch a second feeds a world of 1080 x 960 well; larger worlds get more often.
-    const long warmupSteps = std::lround(s.warmup * s.fps);
-    const double area = static_cast<double>(s.worldWidth) * s.worldHeight;
-    const long feedEvery =
-        std::max(1L, std::lround(s.fps * (1080.0 * 960.0) / std::max(area, 1.0)));
-    for (long n = 0; n < warmupSteps; ++n) {
-        if (n % feedEvery == 0) {
-            const double i = static_cast<double>(n / feedEvery);
-            calls.push_back(pointerCall(
-                Call::Touch,
-                static_cast<float>(std::round(s.worldWidth * fraction(0.5 + i * 0.618034))),
-                static_cast<float>(std::round(s.height * (0.15 + 0.7 * fraction(i * 0.7548777))))));
-        }
-        calls.push_back(stepCall(dt));
-    }
+    appendWarmup(calls, s.worldWidth, s.worldHeight, s.height, s.fps, s.warmup);
 
     const int frames = std::max(1, static_cast<int>(std::lround(s.seconds * s.fps)));
     std::vector<int> shotFrames;

@@ -29,6 +29,11 @@ Script showScript(const Options& options, int width, int height, double seconds)
 
 std::vector<HostCall> scriptCalls(const Script& script);
 
+// Appends the warm-up of a new scene: seconds of steps at fps, with feeding touches spread over
+// the world (on the first page, viewOffsetX 0).
+void appendWarmup(std::vector<HostCall>& calls, int worldWidth, int worldHeight, int height,
+                  int fps, double seconds);
+
 // The default run: pond.png of the last frame, pond.webp of all of them.
 Plan previewPlan(const Options& options);
 

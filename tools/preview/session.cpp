@@ -55,6 +55,7 @@ int milliseconds(double seconds) {
 
 bool runHeadless(const Plan& plan, const std::string& dir, Recorder* recorder,
                  std::vector<std::string>& written, std::string& error) {
+    // The animation's canvas holds the largest surface.
     int maxWidth = 0, maxHeight = 0;
     for (const HostCall& c : plan.calls) {
         if (c.call == Call::Surface) {
@@ -63,19 +64,14 @@ bool runHeadless(const Plan& plan, const std::string& dir, Recorder* recorder,
         }
     }
     const int renders = countRenders(plan.calls);
-    std::unique_ptr<HeadlessContext> gl;
-    if (maxWidth > 0) {
-        gl = std::make_unique<HeadlessContext>(maxWidth, maxHeight);
-        if (!gl->ok()) {
-            error = "no headless OpenGL ES 2.0 context: " + gl->error();
-            return false;
-        }
-    }
     std::unique_ptr<Animation> animation;
     if (!plan.animation.empty()) {
         animation = std::make_unique<Animation>(maxWidth, maxHeight);
     }
 
+    // The pbuffer takes each size the host's surface takes, in the same context: the
+    // rasteriser's result can differ in the last bit between framebuffers of different sizes.
+    std::unique_ptr<HeadlessContext> gl;
     Progress progress(plan.label, renders);
     int width = 0, height = 0;
     int frame = 0;
@@ -83,11 +79,21 @@ bool runHeadless(const Plan& plan, const std::string& dir, Recorder* recorder,
     double firstShown = 0.0;
     int lastMs = -1, previousMs = -1;
     for (const HostCall& c : plan.calls) {
-        perform(c, recorder);
         if (c.call == Call::Surface) {
             width = c.ints[0];
             height = c.ints[1];
-        } else if (c.call == Call::Step) {
+            if (!gl) {
+                gl = std::make_unique<HeadlessContext>(width, height);
+            } else if (width != gl->width() || height != gl->height()) {
+                gl->resize(width, height);
+            }
+            if (!gl->ok() || gl->width() != width || gl->height() != height) {
+                error = "no headless OpenGL ES 2.0 context: " + gl->error();
+                return false;
+            }
+        }
+        perform(c, recorder);
+        if (c.call == Call::Step) {
             clock += static_cast<double>(c.x);
         }
         if (c.call != Call::Render) {

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "tools/preview/output.h"
+#include "tools/preview/script.h"
 #include "tools/preview/session.h"
 
 namespace {
@@ -165,6 +166,12 @@ bool runWindow(const Options& options, Recorder* recorder, std::vector<std::stri
     host.resized(w, h);
     host.call(plainCall(Call::InitScene));
     host.call(plainCall(Call::InitRenderer));
+    std::vector<HostCall> warmup;
+    appendWarmup(warmup, host.worldWidth, host.worldHeight, host.height, options.fps,
+                 options.warmup);
+    for (const HostCall& c : warmup) {
+        host.call(c);
+    }
     glfwSetMouseButtonCallback(window, onMouseButton);
     glfwSetCursorPosCallback(window, onCursor);
     glfwSetScrollCallback(window, onScroll);

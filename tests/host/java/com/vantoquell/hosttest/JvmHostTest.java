@@ -38,6 +38,23 @@ public final class JvmHostTest {
         return lit;
     }
 
+    /** White pixels of the frame within the box: food, which microbes are not. */
+    private static int whitePixels(byte[] rgba, int left, int top, int right, int bottom) {
+        int white = 0;
+        for (int y = top; y < bottom; ++y) {
+            int row = HEIGHT - 1 - y;
+            for (int x = left; x < right; ++x) {
+                int i = 4 * (row * WIDTH + x);
+                int dimmest =
+                    Math.min(rgba[i] & 0xff, Math.min(rgba[i + 1] & 0xff, rgba[i + 2] & 0xff));
+                if (dimmest >= 160) {
+                    ++white;
+                }
+            }
+        }
+        return white;
+    }
+
     private static int litPixels(byte[] rgba) { return litPixels(rgba, 0, 0, WIDTH, HEIGHT); }
 
     private static void frames(int count) {
@@ -68,14 +85,15 @@ public final class JvmHostTest {
         check((pond[3] & 0xff) == 255, "the frame is not opaque");
 
         // A tap scatters food around the finger; a drag follows it.
-        int before = litPixels(pond, 140, 280, 220, 360);
+        int before = whitePixels(pond, 140, 280, 220, 360);
         Native.touch(180.0f, 320.0f);
         for (int i = 1; i <= 3; ++i) {
             Native.motion(180.0f + 10 * i, 320.0f + 5 * i);
         }
         frames(2);
-        int after = litPixels(TestGl.readPixels(), 140, 280, 220, 360);
-        check(after > before, "no food where the pond was touched: " + before + " -> " + after);
+        int after = whitePixels(TestGl.readPixels(), 140, 280, 220, 360);
+        check(
+            after > before + 20, "no food where the pond was touched: " + before + " -> " + after);
 
         // The second page of the world shows other microbes.
         Native.setScrollInfo(2 * WIDTH, HEIGHT, WIDTH, HEIGHT, -WIDTH);
