@@ -40,6 +40,34 @@ void GlRecorder::record(std::string call) {
     calls_.push_back(std::move(call));
 }
 
+void GlRecorder::recordInfoLog(const char* text) {
+    infoLogs_.emplace_back(text);
+}
+
+bool GlRecorder::queuedError(GLenum& error) {
+    if (queuedErrors_.empty()) {
+        return false;
+    }
+    error = queuedErrors_.front();
+    queuedErrors_.erase(queuedErrors_.begin());
+    return true;
+}
+
+bool GlRecorder::reportedLogLength(GLint& length) const {
+    if (overrideLogLength_) {
+        length = logLength_;
+    }
+    return overrideLogLength_;
+}
+
+bool GlRecorder::failingMalloc() {
+    if (failingMallocs_ == 0) {
+        return false;
+    }
+    --failingMallocs_;
+    return true;
+}
+
 std::string GlRecorder::pointer(const void* p) const {
     if (p == nullptr) {
         return "null";
@@ -133,12 +161,8 @@ extern "C" {
 
 GLenum __real_glGetError();
 GLenum __wrap_glGetError() {
-    GlRecorder* r = GlRecorder::current;
     GLenum error;
-    if (r != nullptr && !r->queuedErrors_.empty()) {
-        error = r->queuedErrors_.front();
-        r->queuedErrors_.erase(r->queuedErrors_.begin());
-    } else {
+    if (GlRecorder::current == nullptr || !GlRecorder::current->queuedError(error)) {
         error = __real_glGetError();
     }
     note("glGetError() = " + (error == GL_NO_ERROR ? "GL_NO_ERROR" : glEnumName(error)));
@@ -185,7 +209,7 @@ void __wrap_glGetShaderInfoLog(GLuint shader, GLsizei bufSize, GLsizei* length, 
     note("glGetShaderInfoLog(" + n(shader) + ", " + n(bufSize) + ", " +
          (length == nullptr ? "null" : "length") + ")");
     if (GlRecorder::current != nullptr) {
-        GlRecorder::current->infoLogs_.emplace_back(infoLog);
+        GlRecorder::current->recordInfoLog(infoLog);
     }
 }
 
@@ -217,9 +241,8 @@ void __wrap_glLinkProgram(GLuint program) {
 void __real_glGetProgramiv(GLuint program, GLenum pname, GLint* params);
 void __wrap_glGetProgramiv(GLuint program, GLenum pname, GLint* params) {
     __real_glGetProgramiv(program, pname, params);
-    GlRecorder* r = GlRecorder::current;
-    if (r != nullptr && r->overrideLogLength_ && pname == GL_INFO_LOG_LENGTH) {
-        *params = r->logLength_;
+    if (GlRecorder::current != nullptr && pname == GL_INFO_LOG_LENGTH) {
+        GlRecorder::current->reportedLogLength(*params);
     }
     note("glGetProgramiv(" + n(program) + ", " + glEnumName(pname) + ") = " + n(*params));
 }
@@ -230,7 +253,7 @@ void __wrap_glGetProgramInfoLog(GLuint program, GLsizei bufSize, GLsizei* length
     note("glGetProgramInfoLog(" + n(program) + ", " + n(bufSize) + ", " +
          (length == nullptr ? "null" : "length") + ")");
     if (GlRecorder::current != nullptr) {
-        GlRecorder::current->infoLogs_.emplace_back(infoLog);
+        GlRecorder::current->recordInfoLog(infoLog);
     }
 }
 
@@ -335,9 +358,7 @@ void __wrap_glDrawArrays(GLenum mode, GLint first, GLsizei count) {
 
 void* __real_malloc(std::size_t size);
 void* __wrap_malloc(std::size_t size) {
-    GlRecorder* r = GlRecorder::current;
-    if (r != nullptr && r->failingMallocs_ > 0) {
-        --r->failingMallocs_;
+    if (GlRecorder::current != nullptr && GlRecorder::current->failingMalloc()) {
         return nullptr;
     }
     return __real_malloc(size);

@@ -45,14 +45,13 @@ class GlRecorder {
     // Used by the wrappers.
     static GlRecorder* current;
     void record(std::string call);
+    void recordInfoLog(const char* text);
     std::string pointer(const void* p) const;
     std::string text(const char* s) const;
-
-    std::vector<GLenum> queuedErrors_;
-    bool overrideLogLength_ = false;
-    GLint logLength_ = 0;
-    int failingMallocs_ = 0;
-    std::vector<std::string> infoLogs_;
+    // Each is true when the recorder replaces GL's answer, which it then writes to its argument.
+    bool queuedError(GLenum& error);
+    bool reportedLogLength(GLint& length) const;
+    bool failingMalloc();
 
   private:
     const char* base_;
@@ -60,6 +59,11 @@ class GlRecorder {
     std::string name_;
     std::vector<std::pair<const char*, std::string>> names_;
     std::vector<std::string> calls_;
+    std::vector<std::string> infoLogs_;
+    std::vector<GLenum> queuedErrors_;
+    bool overrideLogLength_ = false;
+    GLint logLength_ = 0;
+    int failingMallocs_ = 0;
 };
 
 // The name of an enum that the library passes, or an error code, else its hexadecimal value.
