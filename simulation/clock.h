@@ -10,8 +10,8 @@
 
 #include "simulation/scene.h"
 
-constexpr float kClockBound = 16384.0f;
-constexpr double kClockPeriod = 24 * 200 * 3.14159265358979323846;
+constexpr float kClockBound = 4096.0f;
+constexpr double kClockPeriod = 6 * 200 * 3.14159265358979323846;
 
 // Moves t, and the clock times of scene (when not null), back below kClockBound when t is past
 // it. A clock that is not finite is left alone.
