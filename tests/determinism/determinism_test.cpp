@@ -58,7 +58,7 @@ uint64_t scriptedRunHash(int frames) {
 }
 
 TEST(Determinism, ScriptedMinuteHashesToKnownValue) {
-    EXPECT_EQ(scriptedRunHash(3600), 0x0ull);
+    EXPECT_EQ(scriptedRunHash(3600), 0x2974eec3506852d5ull);
 }
 
 TEST(Determinism, SameCallsGiveSameBytes) { EXPECT_EQ(scriptedRunHash(600), scriptedRunHash(600)); }
