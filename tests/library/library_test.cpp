@@ -28,6 +28,38 @@ const std::set<std::string> kExports = {
     "t",
 };
 
+// Every GL function the library calls: OpenGL ES 2.0 core only (the test GL recorder wraps the
+// same list). The library makes no EGL call: the host owns the context.
+const std::set<std::string> kGlImports = {
+    "glAttachShader",
+    "glBlendFunc",
+    "glClear",
+    "glClearColor",
+    "glCompileShader",
+    "glCreateProgram",
+    "glCreateShader",
+    "glDeleteProgram",
+    "glDeleteShader",
+    "glDisableVertexAttribArray",
+    "glDrawArrays",
+    "glEnable",
+    "glEnableVertexAttribArray",
+    "glGetAttribLocation",
+    "glGetError",
+    "glGetProgramInfoLog",
+    "glGetProgramiv",
+    "glGetShaderInfoLog",
+    "glGetShaderiv",
+    "glGetUniformLocation",
+    "glLinkProgram",
+    "glShaderSource",
+    "glUniform1f",
+    "glUniform4f",
+    "glUseProgram",
+    "glVertexAttribPointer",
+    "glViewport",
+};
+
 // The lines that a command prints; fails the test when it cannot run.
 std::vector<std::string> commandLines(const std::string& command) {
     std::vector<std::string> lines;
@@ -107,8 +139,25 @@ TEST(Library, LinksThePlatformAndFindsLiblogByRunpath) {
     }
     EXPECT_THAT(needed, testing::Contains("[libGLESv2.so.2]"));
     EXPECT_THAT(needed, testing::Contains("[liblog.so.0]"));
+    EXPECT_THAT(needed, testing::Not(testing::Contains(testing::HasSubstr("EGL"))));
     ASSERT_EQ(runpath.size(), 1u);
     EXPECT_THAT(runpath[0], testing::HasSubstr("android"));
+}
+
+TEST(Library, ImportsOnlyOpenGlEs2CoreFunctionsAndNoEgl) {
+    std::set<std::string> gl, egl;
+    for (const std::string& line :
+         commandLines(std::string("nm -D --undefined-only ") + LIBRARY_PATH)) {
+        std::string name = lastWord(line);
+        if (name.rfind("gl", 0) == 0) {
+            gl.insert(name);
+        }
+        if (name.rfind("egl", 0) == 0) {
+            egl.insert(name);
+        }
+    }
+    EXPECT_EQ(gl, kGlImports);
+    EXPECT_THAT(egl, testing::IsEmpty());
 }
 
 // Android 15 devices with 16 KB pages load only libraries whose segments are 16 KB aligned.

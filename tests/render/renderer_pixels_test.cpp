@@ -93,6 +93,16 @@ void expectLevel(int actual, float v, const char* what) {
     EXPECT_NEAR(actual, round255(v), kTolerance) << what;
 }
 
+// Every pixel of the frame is opaque black.
+void expectOpaqueBlack(const Picture& p) {
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            ASSERT_EQ(p.brightness(x, y), 0) << x << ", " << y;
+            ASSERT_EQ(p.at(x, y)[3], 255) << x << ", " << y;
+        }
+    }
+}
+
 TEST_F(RendererPixelsTest, VacantAndParkedSlotsDrawNothing) {
     // A seeded scene with its live records vacated: every slot keeps the traits seeding gave
     // it, only the markers hide them.
@@ -110,13 +120,7 @@ TEST_F(RendererPixelsTest, VacantAndParkedSlotsDrawNothing) {
     }
     // A husk that has just sunk out of use, heading down.
     scene->deadMicrobes[3] = {100.0f, -10.0f, -kPi / 2, 1.0f};
-    Picture p = drawAndRead();
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            ASSERT_EQ(p.brightness(x, y), 0) << x << ", " << y;
-            ASSERT_EQ(p.at(x, y)[3], 255);
-        }
-    }
+    expectOpaqueBlack(drawAndRead());
     EXPECT_THAT(log.lines(), IsEmpty());
 }
 
@@ -311,13 +315,7 @@ TEST_F(RendererPixelsTest, WithoutProgramsAFrameIsBlack) {
     renderer->foodLayer.program = 0;
     renderer->deadMicrobeLayer.program = 0;
     renderer->decorationLayer.program = 0;
-    Picture p = drawAndRead();
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            ASSERT_EQ(p.brightness(x, y), 0) << x << ", " << y;
-            ASSERT_EQ(p.at(x, y)[3], 255);
-        }
-    }
+    expectOpaqueBlack(drawAndRead());
     EXPECT_THAT(log.lines(), IsEmpty());
 }
 
