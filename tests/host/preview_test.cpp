@@ -401,6 +401,10 @@ TEST_F(Preview, WindowClickFeedsWhereClickedAndReplaysToWhatItShowed) {
     // Resize, go to the second page, click, and leave before the microbes come for the food.
     EXPECT_EQ(xdotool({"windowsize", window, "300", "500"}), 0);
     pause(300);
+    EXPECT_EQ(xdotool({"mousemove", "--window", window, "200", "400", "mousedown", "1", "mousemove",
+                       "--window", window, "240", "420", "mouseup", "1"}),
+              0);
+    pause(200);
     EXPECT_EQ(xdotool({"mousemove", "--window", window, "120", "200", "key", "Right"}), 0);
     pause(1500);
     EXPECT_EQ(xdotool({"click", "1"}), 0);
@@ -414,6 +418,8 @@ TEST_F(Preview, WindowClickFeedsWhereClickedAndReplaysToWhatItShowed) {
     };
     EXPECT_TRUE(has("surface 360 640\nsetScrollInfo 720 640 360 640 0")) << "the window";
     EXPECT_TRUE(has("surface 300 500\nsetScrollInfo 600 500 300 500 0")) << "the resize";
+    EXPECT_TRUE(has("touch 200 400")) << "the press that starts the drag";
+    EXPECT_TRUE(has("motion 240 420")) << "the drag";
     EXPECT_TRUE(has("setScrollInfo 600 500 300 500 -300")) << "the second page";
     // The click lands in the world where it shows: the second page starts at x 300.
     const std::string click = "touch 420 200";
@@ -440,6 +446,12 @@ TEST_F(Preview, WindowClickFeedsWhereClickedAndReplaysToWhatItShowed) {
     ASSERT_EQ(shown.width, 300);
     EXPECT_GT(shown.white(80, 160, 160, 240), without.white(80, 160, 160, 240) + 20)
         << "no food where the window was clicked";
+}
+
+TEST_F(Preview, WindowWithoutADisplayIsAClearError) {
+    const Result r = run({"--window"}, {"DISPLAY=:31999"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("cannot open a window"), std::string::npos) << r.err;
 }
 
 }  // namespace

@@ -160,8 +160,8 @@ ParseResult parseOptions(int argc, char** argv, Options& o, std::string& error) 
             }
             o.secondsGiven = true;
         } else if (name == "--warmup") {
-            if (!parseNumber(value.c_str(), 0.0, 36000.0, o.warmup)) {
-                return bad("seconds from 0 to 36000");
+            if (!parseNumber(value.c_str(), 0.0, 3600.0, o.warmup)) {
+                return bad("seconds from 0 to 3600");
             }
             warmupGiven = true;
         } else if (name == "--fps") {

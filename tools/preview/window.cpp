@@ -24,6 +24,9 @@ struct WindowHost {
     int offset = 0;        // viewOffsetX the library has
     int targetOffset = 0;  // where the view is sliding to
     bool pressed = false;
+    // The pointer as the last motion event left it, window coordinates. Querying the pointer
+    // would give where it is now, not where it was when a queued press happened.
+    double cursorX = 0.0, cursorY = 0.0;
 
     void call(const HostCall& c) { perform(c, recorder); }
 
@@ -33,8 +36,7 @@ struct WindowHost {
 
     // The pointer in framebuffer pixels; window coordinates differ on scaled displays.
     void pointer(float& x, float& y) {
-        double cx = 0, cy = 0;
-        glfwGetCursorPos(window, &cx, &cy);
+        const double cx = cursorX, cy = cursorY;
         int ww = 1, wh = 1;
         glfwGetWindowSize(window, &ww, &wh);
         // The host hands the library the pointer's x in the world, so that food lands under
@@ -90,8 +92,10 @@ void onMouseButton(GLFWwindow* window, int button, int action, int) {
     }
 }
 
-void onCursor(GLFWwindow* window, double, double) {
+void onCursor(GLFWwindow* window, double windowX, double windowY) {
     WindowHost& host = hostOf(window);
+    host.cursorX = windowX;
+    host.cursorY = windowY;
     if (host.pressed) {
         float x, y;
         host.pointer(x, y);
@@ -159,6 +163,7 @@ bool runWindow(const Options& options, Recorder* recorder, std::vector<std::stri
     host.worldWidth = options.worldWidth;
     host.worldHeight = options.worldHeight;
     glfwSetWindowUserPointer(window, &host);
+    glfwGetCursorPos(window, &host.cursorX, &host.cursorY);
 
     int w = 0, h = 0;
     glfwGetFramebufferSize(window, &w, &h);
