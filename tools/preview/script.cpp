@@ -63,7 +63,7 @@ Script showScript(const Options& o, int width, int height, double seconds) {
     // shortly before the end so that the final frame shows a fresh burst.
     s.touches = {at(0.08, 0.5, 0.42), at(0.47, 0.4, 0.55), at(0.85, 0.62, 0.3),
                  at(0.94, 0.36, 0.66)};
-    // A drag across the first page as the view comes back to it.
+    // A drag across the first page once the view is back on it.
     const int from = static_cast<int>(std::ceil(0.8 * seconds * o.fps));
     const int to = static_cast<int>(0.84 * seconds * o.fps);
     for (int n = from; n <= to; ++n) {
