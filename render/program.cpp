@@ -45,7 +45,8 @@ GLuint compileShader(const char* label, GLenum type, const char* source) {
 }
 
 GLuint linkProgram(const char* label, GLuint vertexShader, GLuint fragmentShader) {
-    // Not tested: without a usable context every call below fails and the status stays false.
+    // The handle is not checked: without a usable context every call below fails inside GL and
+    // the status stays false.
     GLuint program = glCreateProgram();
     if (vertexShader != 0) {
         glAttachShader(program, vertexShader);

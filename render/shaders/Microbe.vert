@@ -1,8 +1,8 @@
 precision mediump float;
 
-// The clock and the pulse start are clock times of up to 2^16 s: medium precision (only 2^-10
-// relative, 16 bits on many phone GPUs) would make their difference meaningless, so the vertex
-// stage takes both in high precision, which every ES 2.0 vertex stage has.
+// The clock and the pulse start are clock times of up to an hour or more: medium precision (only
+// 2^-10 relative, 16 bits on many phone GPUs) would make their difference meaningless, so the
+// vertex stage takes both in high precision, which every ES 2.0 vertex stage has.
 uniform highp float time;
 uniform vec4 uTrans;  // scaleX, scaleY, offsetX, offsetY: scene units to clip space
 

@@ -25,8 +25,7 @@ uint64_t hashBytes(uint64_t h, const void* data, size_t size) {
 uint64_t scriptedRunHash(int frames) {
     unsigned short seed[3] = {0x1234, 0x5678, 0x9abc};
     seed48(seed);
-    Java_com_vantoquell_wallpaper_Native_setScrollInfo(nullptr, nullptr, 2160, 1920, 1080, 1920,
-                                                       0);
+    Java_com_vantoquell_wallpaper_Native_setScrollInfo(nullptr, nullptr, 2160, 1920, 1080, 1920, 0);
     Java_com_vantoquell_wallpaper_Native_initScene(nullptr, nullptr);
     uint64_t h = 14695981039346656037ull;
     for (int frame = 0; frame < frames; ++frame) {
@@ -40,8 +39,8 @@ uint64_t scriptedRunHash(int frames) {
         }
         if (frame == frames / 2) {
             // Slide to the second home-screen page.
-            Java_com_vantoquell_wallpaper_Native_setScrollInfo(nullptr, nullptr, 2160, 1920,
-                                                               1080, 1920, -1080);
+            Java_com_vantoquell_wallpaper_Native_setScrollInfo(nullptr, nullptr, 2160, 1920, 1080,
+                                                               1920, -1080);
         }
         Java_com_vantoquell_wallpaper_Native_step(nullptr, nullptr, 1.0f / 60.0f);
         if (frame % 60 == 59) {
@@ -61,6 +60,8 @@ TEST(Determinism, ScriptedMinuteHashesToKnownValue) {
     EXPECT_EQ(scriptedRunHash(3600), 0x2974eec3506852d5ull);
 }
 
-TEST(Determinism, SameCallsGiveSameBytes) { EXPECT_EQ(scriptedRunHash(600), scriptedRunHash(600)); }
+TEST(Determinism, SameCallsGiveSameBytes) {
+    EXPECT_EQ(scriptedRunHash(600), scriptedRunHash(600));
+}
 
 }  // namespace
