@@ -94,12 +94,7 @@ TEST(Library, ExportsExactlyTheHostSurface) {
     std::set<std::string> exported;
     for (const std::string& line :
          commandLines(std::string("nm -D --defined-only ") + LIBRARY_PATH)) {
-        std::string name = lastWord(line);
-        // The sanitizer runtime's one-definition-rule markers of instrumented globals.
-        if (SANITIZED && name.rfind("__odr_asan", 0) == 0) {
-            continue;
-        }
-        exported.insert(name);
+        exported.insert(lastWord(line));
     }
     EXPECT_EQ(exported, kExports);
 }
