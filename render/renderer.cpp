@@ -6,56 +6,6 @@
 #include "render/shaders.h"
 #include "simulation/world.h"
 
-namespace {
-
-// One float vertex attribute read from a record array, at a byte offset in each record.
-struct Attrib {
-    const char* name;
-    GLint components;
-    GLboolean normalized;
-    std::size_t offset;
-};
-
-// In the order in which bind enables them and unbind disables them.
-constexpr Attrib kMicrobeAttribs[] = {
-    {"aPosition", 3, GL_FALSE, offsetof(Microbe, x)},  // x, y, angle
-    // GL does not normalise float data: the flag changes nothing.
-    {"aColor", 3, GL_TRUE, offsetof(Microbe, red)},       // red, green, blue
-    {"miscInfo", 3, GL_FALSE, offsetof(Microbe, scale)},  // scale, energy, pulseStart
-};
-constexpr Attrib kFoodAttribs[] = {
-    {"aPosition", 3, GL_FALSE, offsetof(Food, x)},  // x, y, phase
-};
-constexpr Attrib kDeadMicrobeAttribs[] = {
-    {"aPosition", 4, GL_FALSE, offsetof(DeadMicrobe, x)},  // x, y, angle, scale
-};
-constexpr Attrib kDecorationAttribs[] = {
-    // x, y, depth; the shader's vec4 reads 1 as its fourth component.
-    {"pos", 3, GL_FALSE, offsetof(Decoration, x)},
-};
-
-// Sets the frame's uniforms, then points each attribute into the records and enables it.
-template <std::size_t N>
-void bindAttribs(AttribBinding binding, const void* records, const Attrib (&attribs)[N]) {
-    binding.setTrans(viewTransform.scaleX, viewTransform.scaleY, viewTransform.offsetX,
-                     viewTransform.offsetY);
-    binding.setTime(t);
-    const char* bytes = static_cast<const char*>(records);
-    for (const Attrib& a : attribs) {
-        binding.enableAttrib(a.name, a.components, a.normalized, bytes + a.offset);
-    }
-}
-
-// Disables each attribute's array, in the order in which bindAttribs enabled them.
-template <std::size_t N>
-void unbindAttribs(AttribBinding binding, const Attrib (&attribs)[N]) {
-    for (const Attrib& a : attribs) {
-        binding.disableAttrib(a.name);
-    }
-}
-
-}  // namespace
-
 void AttribBinding::enableAttrib(const char* name, GLint components, GLboolean normalized,
                                  const void* pointer) const {
     GLuint location = static_cast<GLuint>(glGetAttribLocation(program, name));
@@ -75,32 +25,22 @@ void AttribBinding::setTime(float value) const {
     glUniform1f(glGetUniformLocation(program, "time"), value);
 }
 
-void MicrobeLayout::bind(AttribBinding binding, const Microbe* records) const {
-    bindAttribs(binding, records, kMicrobeAttribs);
-}
-void MicrobeLayout::unbind(AttribBinding binding) const {
-    unbindAttribs(binding, kMicrobeAttribs);
-}
-
-void FoodLayout::bind(AttribBinding binding, const Food* records) const {
-    bindAttribs(binding, records, kFoodAttribs);
-}
-void FoodLayout::unbind(AttribBinding binding) const {
-    unbindAttribs(binding, kFoodAttribs);
+template <typename R, GLsizei Points, const auto& Attribs>
+void RecordLayout<R, Points, Attribs>::bind(AttribBinding binding, const R* records) const {
+    binding.setTrans(viewTransform.scaleX, viewTransform.scaleY, viewTransform.offsetX,
+                     viewTransform.offsetY);
+    binding.setTime(t);
+    const char* bytes = reinterpret_cast<const char*>(records);
+    for (const VertexAttrib& a : Attribs) {
+        binding.enableAttrib(a.name, a.components, a.normalized, bytes + a.offset);
+    }
 }
 
-void DeadMicrobeLayout::bind(AttribBinding binding, const DeadMicrobe* records) const {
-    bindAttribs(binding, records, kDeadMicrobeAttribs);
-}
-void DeadMicrobeLayout::unbind(AttribBinding binding) const {
-    unbindAttribs(binding, kDeadMicrobeAttribs);
-}
-
-void DecorationLayout::bind(AttribBinding binding, const Decoration* records) const {
-    bindAttribs(binding, records, kDecorationAttribs);
-}
-void DecorationLayout::unbind(AttribBinding binding) const {
-    unbindAttribs(binding, kDecorationAttribs);
+template <typename R, GLsizei Points, const auto& Attribs>
+void RecordLayout<R, Points, Attribs>::unbind(AttribBinding binding) const {
+    for (const VertexAttrib& a : Attribs) {
+        binding.disableAttrib(a.name);
+    }
 }
 
 template <typename Layout>

@@ -8,6 +8,8 @@
 
 #include <GLES2/gl2.h>
 
+#include <cstddef>
+
 #include "simulation/scene.h"
 
 // What a layout's bind and unbind work with: the layer's program, in which every name is looked
@@ -28,35 +30,47 @@ struct AttribBinding {
     void setTime(float value) const;
 };
 
+// One float vertex attribute read from a record array, at a byte offset in each record.
+struct VertexAttrib {
+    const char* name;
+    GLint components;
+    GLboolean normalized;
+    std::size_t offset;
+};
+
 // A layout feeds one program from one scene array: bind sets the uniforms and enables the
-// attributes, pointed into the records; unbind disables them again. Layouts hold no data.
-struct MicrobeLayout {
-    using Record = Microbe;
-    static constexpr GLsizei kPoints = kMaxMicrobes;
-    void bind(AttribBinding binding, const Microbe* records) const;
+// attributes, pointed into the records; unbind disables them again, in the same order. Layouts
+// hold no data: the record type, the point count and the attribute list are the layout's type.
+template <typename R, GLsizei Points, const auto& Attribs>
+struct RecordLayout {
+    using Record = R;
+    static constexpr GLsizei kPoints = Points;
+    void bind(AttribBinding binding, const Record* records) const;
     void unbind(AttribBinding binding) const;
 };
 
-struct FoodLayout {
-    using Record = Food;
-    static constexpr GLsizei kPoints = kMaxFood;
-    void bind(AttribBinding binding, const Food* records) const;
-    void unbind(AttribBinding binding) const;
+// The attribute lists, in the order in which bind enables them and unbind disables them.
+inline constexpr VertexAttrib kMicrobeAttribs[] = {
+    {"aPosition", 3, GL_FALSE, offsetof(Microbe, x)},  // x, y, angle
+    // GL does not normalise float data: the flag changes nothing.
+    {"aColor", 3, GL_TRUE, offsetof(Microbe, red)},       // red, green, blue
+    {"miscInfo", 3, GL_FALSE, offsetof(Microbe, scale)},  // scale, energy, pulseStart
+};
+inline constexpr VertexAttrib kFoodAttribs[] = {
+    {"aPosition", 3, GL_FALSE, offsetof(Food, x)},  // x, y, phase
+};
+inline constexpr VertexAttrib kDeadMicrobeAttribs[] = {
+    {"aPosition", 4, GL_FALSE, offsetof(DeadMicrobe, x)},  // x, y, angle, scale
+};
+inline constexpr VertexAttrib kDecorationAttribs[] = {
+    // x, y, depth; the shader's vec4 reads 1 as its fourth component.
+    {"pos", 3, GL_FALSE, offsetof(Decoration, x)},
 };
 
-struct DeadMicrobeLayout {
-    using Record = DeadMicrobe;
-    static constexpr GLsizei kPoints = kMaxDeadMicrobes;
-    void bind(AttribBinding binding, const DeadMicrobe* records) const;
-    void unbind(AttribBinding binding) const;
-};
-
-struct DecorationLayout {
-    using Record = Decoration;
-    static constexpr GLsizei kPoints = kMaxDecorations;
-    void bind(AttribBinding binding, const Decoration* records) const;
-    void unbind(AttribBinding binding) const;
-};
+using MicrobeLayout = RecordLayout<Microbe, kMaxMicrobes, kMicrobeAttribs>;
+using FoodLayout = RecordLayout<Food, kMaxFood, kFoodAttribs>;
+using DeadMicrobeLayout = RecordLayout<DeadMicrobe, kMaxDeadMicrobes, kDeadMicrobeAttribs>;
+using DecorationLayout = RecordLayout<Decoration, kMaxDecorations, kDecorationAttribs>;
 
 // One scene array drawn by one program as a single GL_POINTS call over every slot, vacant ones
 // included: a vacant slot stays unseen because its marker coordinate lies far outside the view.
