@@ -4,7 +4,8 @@ package com.vantoquell.wallpaper;
  * The native half of the pond wallpaper. The wallpaper service calls these on its GL thread:
  * setScrollInfo before initScene and whenever the page or the surface size changes, initScene
  * once, initRenderer with its EGL context current (again after every new context), then step
- * and render each frame, and touch or motion for pointer events (surface pixels, y down).
+ * and render each frame, and touch or motion for pointer events: y in surface pixels counted
+ * down from the top edge, x as the scene x, which is the surface x minus viewOffsetX.
  */
 public final class Native {
     static { System.loadLibrary("vantoquell_jni"); }
