@@ -17,7 +17,7 @@ void touchScene(Scene& scene, float x, float y) {
     float sceneY = sceneYFromSurface(y);
     for (int i = 0; i < kFoodPerTouch; ++i) {
         // A full food array sends the whole burst to slot 0.
-        Food* slot = firstFreeSlot(scene.food, [](const Food& f) { return isLive(f); });
+        Food* slot = firstVacantSlot(scene.food);
         Food& f = slot != nullptr ? *slot : scene.food[0];
         float u = randomRange(-1.0f, 1.0f);
         float v = randomRange(-1.0f, 1.0f);

@@ -108,3 +108,9 @@ Record* firstFreeSlot(Record (&slots)[N], InUse inUse) {
     }
     return nullptr;
 }
+
+// The lowest vacant microbe or food slot, or null when every slot is live.
+template <typename Record, std::size_t N>
+Record* firstVacantSlot(Record (&slots)[N]) {
+    return firstFreeSlot(slots, [](const Record& r) { return isLive(r); });
+}

@@ -137,7 +137,7 @@ void spawnFood(Scene& scene) {
         return;
     }
     scene.nextFoodTime = t + 0.2f;
-    Food* slot = firstFreeSlot(scene.food, [](const Food& f) { return isLive(f); });
+    Food* slot = firstVacantSlot(scene.food);
     if (slot != nullptr) {
         placeFood(*slot);
     }
@@ -149,8 +149,7 @@ void divideAndDie(Scene& scene) {
             continue;
         }
         if (m.scale >= 1.2f) {
-            divideMicrobe(
-                m, firstFreeSlot(scene.microbes, [](const Microbe& n) { return isLive(n); }));
+            divideMicrobe(m, firstVacantSlot(scene.microbes));
         }
         if (m.energy < 0.0f) {
             die(scene, m);
