@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "bridge/bridge.h"
+#include "tests/support/host_calls.h"
 
 namespace {
 
@@ -25,24 +26,22 @@ uint64_t hashBytes(uint64_t h, const void* data, size_t size) {
 uint64_t scriptedRunHash(int frames) {
     unsigned short seed[3] = {0x1234, 0x5678, 0x9abc};
     seed48(seed);
-    Java_com_vantoquell_wallpaper_Native_setScrollInfo(nullptr, nullptr, 2160, 1920, 1080, 1920, 0);
-    Java_com_vantoquell_wallpaper_Native_initScene(nullptr, nullptr);
+    host::setScrollInfo(2160, 1920, 1080, 1920, 0);
+    host::initScene();
     uint64_t h = 14695981039346656037ull;
     for (int frame = 0; frame < frames; ++frame) {
         if (frame % 90 == 30) {
-            Java_com_vantoquell_wallpaper_Native_touch(nullptr, nullptr,
-                                                       static_cast<float>(100 + frame % 900),
-                                                       static_cast<float>(300 + frame % 1200));
+            host::touch(static_cast<float>(100 + frame % 900),
+                        static_cast<float>(300 + frame % 1200));
         }
         if (frame % 7 == 0) {
-            Java_com_vantoquell_wallpaper_Native_motion(nullptr, nullptr, 500.0f, 900.0f);
+            host::motion(500.0f, 900.0f);
         }
         if (frame == frames / 2) {
             // Slide to the second home-screen page.
-            Java_com_vantoquell_wallpaper_Native_setScrollInfo(nullptr, nullptr, 2160, 1920, 1080,
-                                                               1920, -1080);
+            host::setScrollInfo(2160, 1920, 1080, 1920, -1080);
         }
-        Java_com_vantoquell_wallpaper_Native_step(nullptr, nullptr, 1.0f / 60.0f);
+        host::step(1.0f / 60.0f);
         if (frame % 60 == 59) {
             h = hashBytes(h, scene, sizeof(Scene));
             h = hashBytes(h, &t, sizeof t);
@@ -52,7 +51,7 @@ uint64_t scriptedRunHash(int frames) {
     unsigned short* current = seed48(seed);
     std::memcpy(state, current, sizeof state);
     h = hashBytes(h, state, sizeof state);
-    Java_com_vantoquell_wallpaper_Native_clearScene(nullptr, nullptr);
+    host::clearScene();
     return h;
 }
 

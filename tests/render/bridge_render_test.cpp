@@ -8,6 +8,7 @@
 #include "render/renderer.h"
 #include "tests/render/gl_test.h"
 #include "tests/support/gl_recorder.h"
+#include "tests/support/host_calls.h"
 
 namespace {
 
@@ -21,49 +22,32 @@ int countCalls(const std::vector<std::string>& calls, const std::string& prefix)
     return count;
 }
 
-void initScene() {
-    Java_com_vantoquell_wallpaper_Native_initScene(nullptr, nullptr);
-}
-void clearScene() {
-    Java_com_vantoquell_wallpaper_Native_clearScene(nullptr, nullptr);
-}
-void initRenderer() {
-    Java_com_vantoquell_wallpaper_Native_initRenderer(nullptr, nullptr);
-}
-void render() {
-    Java_com_vantoquell_wallpaper_Native_render(nullptr, nullptr);
-}
-void step(float dt) {
-    Java_com_vantoquell_wallpaper_Native_step(nullptr, nullptr, dt);
-}
-
 class BridgeRenderTest : public GlTest {
   protected:
     void SetUp() override {
         GlTest::SetUp();
-        Java_com_vantoquell_wallpaper_Native_setScrollInfo(nullptr, nullptr, 640, 240, kWidth,
-                                                           kHeight, 0);
+        host::setScrollInfo(640, 240, kWidth, kHeight, 0);
     }
     // Nothing in the bridge destroys the renderer without making a new one.
     void TearDown() override {
-        clearScene();
+        host::clearScene();
         delete renderer;
         renderer = nullptr;
     }
 };
 
 TEST_F(BridgeRenderTest, RenderWithoutARendererOrASceneMakesNoGlCall) {
-    initScene();
+    host::initScene();
     {
         GlRecorder gl;
-        render();
+        host::render();
         EXPECT_THAT(gl.calls(), IsEmpty());
     }
-    initRenderer();
-    clearScene();
+    host::initRenderer();
+    host::clearScene();
     {
         GlRecorder gl;
-        render();
+        host::render();
         EXPECT_THAT(gl.calls(), IsEmpty());
     }
     EXPECT_THAT(log.lines(), IsEmpty());
@@ -71,11 +55,11 @@ TEST_F(BridgeRenderTest, RenderWithoutARendererOrASceneMakesNoGlCall) {
 
 // With both, render draws the current scene: one frame, its four arrays pointed into it.
 TEST_F(BridgeRenderTest, RenderDrawsTheCurrentScene) {
-    initScene();
-    initRenderer();
-    step(0.016f);
+    host::initScene();
+    host::initRenderer();
+    host::step(0.016f);
     GlRecorder gl(scene, sizeof(Scene));
-    render();
+    host::render();
     ASSERT_FALSE(gl.calls().empty());
     EXPECT_EQ(gl.calls()[0], "glViewport(0, 0, 320, 240)");
     EXPECT_EQ(countCalls(gl.calls(), "glDrawArrays(GL_POINTS, 0, "), 4);
@@ -91,11 +75,11 @@ TEST_F(BridgeRenderTest, RenderDrawsTheCurrentScene) {
 // A second initRenderer builds four new programs and deletes nothing: the old programs stay
 // valid in the context.
 TEST_F(BridgeRenderTest, ANewRendererLeavesTheOldProgramsAlive) {
-    initRenderer();
+    host::initRenderer();
     const GLuint old[] = {renderer->microbeLayer.program, renderer->foodLayer.program,
                           renderer->deadMicrobeLayer.program, renderer->decorationLayer.program};
     GlRecorder gl;
-    initRenderer();
+    host::initRenderer();
     EXPECT_EQ(countCalls(gl.calls(), "glCreateProgram"), 4);
     EXPECT_EQ(countCalls(gl.calls(), "glDelete"), 0);
     for (GLuint program : old) {
