@@ -3,16 +3,20 @@
 #   make preview   builds and renders the pond to pictures in out/
 #   make sanitize  the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer
 #   make clang     the whole suite again built with clang, the compiler of the Android NDK
+#   make arm64     the suite cross-built for arm64 and run under qemu-aarch64
+#   make armhf     the suite cross-built for 32-bit ARM and run under qemu-arm
 
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 CLANG_BUILD ?= build-clang
+ARM64_BUILD ?= build-arm64
+ARMHF_BUILD ?= build-armhf
 JOBS ?= $(shell nproc)
 # Warnings are errors in CI (CI=true) and on demand (WERROR=ON).
 WERROR ?= $(if $(CI),ON,OFF)
 CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOQUELL_WERROR=$(WERROR)
 
-.PHONY: deps build test sanitize clang preview format format-check clean
+.PHONY: deps deps-arm build test sanitize clang arm64 armhf preview format format-check clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -35,6 +39,24 @@ clang: deps
 	cmake --build $(CLANG_BUILD) -j $(JOBS)
 	ctest --test-dir $(CLANG_BUILD) --output-on-failure -j $(JOBS)
 
+deps-arm:
+	@bash scripts/install-deps.sh --arm
+
+# Cross builds of the library and its test programs (the preview, the benchmarks and the JVM
+# test are the build machine's business), each test program run under qemu-user.
+#   $(call cross_suite,build folder,toolchain file)
+define cross_suite
+	cmake -S . -B $(1) $(CMAKE_FLAGS) -DVANTOQUELL_TOOLS=OFF --toolchain cmake/toolchains/$(2).cmake
+	cmake --build $(1) -j $(JOBS)
+	ctest --test-dir $(1) --output-on-failure -j $(JOBS)
+endef
+
+arm64: deps-arm
+	$(call cross_suite,$(ARM64_BUILD),aarch64-linux-gnu)
+
+armhf: deps-arm
+	$(call cross_suite,$(ARMHF_BUILD),arm-linux-gnueabihf)
+
 FORMAT_FILES = $(shell git ls-files '*.cpp' '*.h' '*.java')
 
 format:
@@ -44,7 +66,7 @@ format-check:
 	@clang-format --dry-run --Werror $(FORMAT_FILES) && echo "clang-format: clean"
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(ARM64_BUILD) $(ARMHF_BUILD)
 
 # The desktop preview with its defaults: pictures and an animation of the pond in out/.
 preview: build
