@@ -9,7 +9,7 @@
 
 #include "simulation/scene.h"
 #include "simulation/world.h"
-#include "tools/egl/headless_context.h"
+#include "support/headless_context.h"
 
 namespace {
 
