@@ -49,8 +49,10 @@ TEST_F(BadInput, AnyGeometryDtAndPointerPositionIsSurvived) {
                 float before = t;
                 host::step(dt);
                 host::render();
-                if (std::isfinite(before) && std::isfinite(before + dt) &&
-                    !(before + dt > kClockBound)) {
+                if (!std::isfinite(dt)) {
+                    EXPECT_EQ(vtest::bits(t), vtest::bits(before)) << "the frame is dropped";
+                } else if (std::isfinite(before) && std::isfinite(before + dt) &&
+                           !(std::fabs(before + dt) > kClockBound)) {
                     EXPECT_EQ(t, before + dt);
                 }
             }
