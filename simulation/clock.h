@@ -5,10 +5,11 @@
 // too fast after 3 days (2^18 s), and from 6 days on (2^19 s; 3 days at 120 Hz) t + dt == t, so
 // food stops spawning, touch points never expire and the pond starves. So once t passes
 // kClockBound, or falls below -kClockBound, the clock and every clock time stored in the scene
-// are moved together by whole kClockPeriods into [0, kClockPeriod): every stored time keeps its
-// distance to the clock, and every periodic use of the clock (the rates below) is where it was.
-// Below the bound a step's clock is exactly t + dt, and the rebase, about once an hour,
-// changes nothing on screen.
+// (forEachClockTime) are moved together by whole kClockPeriods into [0, kClockPeriod), about
+// once an hour. Every stored time keeps its distance to the clock, every periodic use of the
+// clock (the rates below) is where it was, and the food's steadily turning heading is carried
+// across by clockShift, so nothing on screen jumps. Within the bounds a step's clock is exactly
+// t + dt.
 #pragma once
 
 #include "simulation/scene.h"
