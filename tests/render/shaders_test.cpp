@@ -2,10 +2,10 @@
 // interface, with the clock in high precision in the vertex stages, and building on Mesa.
 #include <gmock/gmock.h>
 
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -71,41 +71,57 @@ TEST(ShaderSources, DeclareTheClockInHighPrecision) {
     EXPECT_THAT(shaders::Microbe_vert, HasSubstr("\nattribute highp vec3 miscInfo;"));
 }
 
+// Whether code holds word as a whole identifier.
+bool hasWord(const std::string& code, const std::string& word) {
+    auto identifierChar = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+    };
+    for (std::size_t at = code.find(word); at != std::string::npos; at = code.find(word, at + 1)) {
+        std::size_t after = at + word.size();
+        if ((at == 0 || !identifierChar(code[at - 1])) &&
+            (after == code.size() || !identifierChar(code[after]))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // A vertex stage uses the clock only as a difference of two clock times or scaled by a rate
 // that the source names, and every named rate's period divides the clock's rebase period: a
 // rebase moves no sprite.
 TEST(ShaderSources, ClockRatesDivideTheRebasePeriod) {
-    const std::regex rateDeclaration(R"(const highp float (k\w+Rate) = ([0-9.]+);)");
-    const std::regex clockUse(R"(\btime\b)");
-    const std::regex difference(R"(\btime - )");
+    const std::string declaration = "const highp float ";
     std::map<std::string, double> rates;
     for (const Source& s : kSources) {
         SCOPED_TRACE(s.file);
-        const std::string text = s.text;
         std::vector<std::string> own;
-        for (std::sregex_iterator it(text.begin(), text.end(), rateDeclaration), end; it != end;
-             ++it) {
-            own.push_back((*it)[1]);
-            rates[(*it)[1]] = std::stod((*it)[2]);
-        }
-        std::istringstream lines(text);
+        std::istringstream lines(s.text);
         for (std::string line; std::getline(lines, line);) {
             const std::string code = line.substr(0, line.find("//"));
-            if (!std::regex_search(code, clockUse) || code == "uniform highp float time;") {
-                continue;
+            if (code.rfind(declaration, 0) == 0) {
+                // const highp float kNameRate = value;
+                std::istringstream words(code.substr(declaration.size()));
+                std::string name, equals;
+                double value = 0.0;
+                words >> name >> equals >> value;
+                ASSERT_EQ(equals, "=") << line;
+                own.push_back(name);
+                rates[name] = value;
+            } else if (hasWord(code, "time") && code != "uniform highp float time;") {
+                bool scaled = false;
+                for (const std::string& name : own) {
+                    scaled = scaled || hasWord(code, name);
+                }
+                bool difference = code.find("time - ") != std::string::npos;
+                EXPECT_TRUE(scaled || difference) << line;
             }
-            bool scaled = false;
-            for (const std::string& name : own) {
-                scaled = scaled || code.find(name) != std::string::npos;
-            }
-            EXPECT_TRUE(scaled || std::regex_search(code, difference)) << line;
         }
     }
     // The food's flicker and the motes' drift.
     EXPECT_EQ(rates, (std::map<std::string, double>{{"kDriftRate", 0.1}, {"kFlickerRate", 2.0}}));
     for (const auto& [name, rate] : rates) {
-        double periods = kClockPeriod * rate / (2.0 * 3.14159265358979323846);
-        EXPECT_NEAR(periods, std::round(periods), 1e-9) << name;
+        double turns = kClockPeriod * rate / (2.0 * 3.14159265358979323846);
+        EXPECT_NEAR(turns, std::round(turns), 1e-9) << name;
     }
 }
 
