@@ -4,7 +4,6 @@
 
 #include <cctype>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -13,7 +12,8 @@
 #include "render/program.h"
 #include "render/shaders.h"
 #include "simulation/clock.h"
-#include "tests/render/gl_test.h"
+#include "support/files.h"
+#include "tests/support/gl_test.h"
 
 namespace {
 
@@ -21,6 +21,7 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
 using ::testing::StartsWith;
+using vtest::readFile;
 
 struct Source {
     const char* file;
@@ -38,13 +39,6 @@ const Source kSources[] = {
     {"Decoration.vert", shaders::Decoration_vert, true},
     {"Decoration.frag", shaders::Decoration_frag, false},
 };
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 TEST(ShaderSources, AreTheShaderFilesUnchanged) {
     for (const Source& s : kSources) {

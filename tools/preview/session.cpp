@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "tools/egl/headless_context.h"
+#include "support/headless_context.h"
 #include "tools/preview/output.h"
 
 double secondsNow() {
