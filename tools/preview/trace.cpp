@@ -204,6 +204,13 @@ std::string formatCall(const HostCall& call) {
     return line;
 }
 
+TraceRecorder::TraceRecorder() : text_(std::string(kTraceHeader) + "\n") {}
+
+void TraceRecorder::add(const HostCall& call) {
+    text_ += formatCall(call);
+    text_ += '\n';
+}
+
 bool parseTrace(const std::string& text, std::vector<HostCall>& calls, std::string& error) {
     calls.clear();
     std::istringstream lines(text);
