@@ -40,5 +40,4 @@ Plan replayPlan(std::vector<HostCall> calls);
 
 // The replay of the trace text read from the file name. A malformed trace, or one that renders
 // no frame, gives false with error set to "NAME:LINE: what is wrong" or "NAME: what is wrong".
-bool replayPlanOf(const std::string& name, const std::string& text, Plan& plan,
-                  std::string& error);
+bool replayPlanOf(const std::string& name, const std::string& text, Plan& plan, std::string& error);
