@@ -11,8 +11,6 @@
 // Zero-initialised; nothing runs when the library is loaded.
 Scene* scene = nullptr;
 Renderer* renderer = nullptr;
-ScrollInfo scrollInfo = {0, 0, 0, 0, 0};
-float t = 0.0f;
 
 // The block is zero-filled, so the fields seeding does not write start at 0. Nothing may throw
 // across JNI: a failed allocation yields null.

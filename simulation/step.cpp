@@ -8,9 +8,6 @@
 #include "simulation/seeding.h"
 #include "simulation/world.h"
 
-WorldBounds worldBounds = {0.0f, 800.0f, 1440.0f, 0.0f};
-ViewTransform viewTransform = {0.0f, 0.0f, 0.0f, 0.0f};
-
 namespace {
 
 // Neighbour reach, squared: separation below 30 units, food and touch points below 80.

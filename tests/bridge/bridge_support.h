@@ -6,8 +6,9 @@
 
 #include "bridge/bridge.h"
 #include "simulation/world.h"
-#include "tests/simulation/test_support.h"
-#include "tests/support/host_calls.h"
+#include "support/host_calls.h"
+#include "support/random_control.h"
+#include "support/scenes.h"
 
 // Every global as the library leaves it at load, lrand48 at vtest::kSeed; the scene is
 // released after each test.

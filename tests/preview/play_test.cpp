@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "bridge/bridge.h"
+#include "support/host_calls.h"
 
 namespace {
 
@@ -29,24 +29,24 @@ const std::vector<HostCall> kCalls = {
 
 class PreviewPlay : public testing::Test {
   protected:
-    void TearDown() override { Java_com_vantoquell_wallpaper_Native_clearScene(nullptr, nullptr); }
+    void TearDown() override { host::clearScene(); }
 };
 
 TEST_F(PreviewPlay, EachCallReachesItsEntryPointWithItsArguments) {
     // The same session made directly.
     srand48(42);
-    Java_com_vantoquell_wallpaper_Native_setScrollInfo(nullptr, nullptr, 1080, 900, 540, 960, -540);
-    Java_com_vantoquell_wallpaper_Native_initScene(nullptr, nullptr);
-    Java_com_vantoquell_wallpaper_Native_touch(nullptr, nullptr, 700.0f, 200.0f);
-    Java_com_vantoquell_wallpaper_Native_step(nullptr, nullptr, 1.0f / 30.0f);
-    Java_com_vantoquell_wallpaper_Native_motion(nullptr, nullptr, 650.5f, 310.25f);
-    Java_com_vantoquell_wallpaper_Native_step(nullptr, nullptr, 0.25f);
-    Java_com_vantoquell_wallpaper_Native_step(nullptr, nullptr, 1.0f / 30.0f);
+    host::setScrollInfo(1080, 900, 540, 960, -540);
+    host::initScene();
+    host::touch(700.0f, 200.0f);
+    host::step(1.0f / 30.0f);
+    host::motion(650.5f, 310.25f);
+    host::step(0.25f);
+    host::step(1.0f / 30.0f);
     ASSERT_NE(scene, nullptr);
     const auto direct = std::make_unique<Scene>(*scene);
     const float directClock = t;
     const long directNext = lrand48();
-    Java_com_vantoquell_wallpaper_Native_setScrollInfo(nullptr, nullptr, 0, 0, 0, 0, 0);
+    host::setScrollInfo(0, 0, 0, 0, 0);
 
     for (const HostCall& c : kCalls) {
         perform(c, nullptr);

@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "render/program.h"
-#include "tests/render/gl_test.h"
+#include "support/calls.h"
 #include "tests/support/gl_recorder.h"
+#include "tests/support/gl_test.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 using ::testing::Not;
+using vtest::countCalls;
 
 const char* const kVertex =
     "precision mediump float;\n"
@@ -75,14 +77,6 @@ std::vector<GLuint> created(const std::vector<std::string>& calls, const std::st
         }
     }
     return handles;
-}
-
-int countCalls(const std::vector<std::string>& calls, const std::string& prefix) {
-    int count = 0;
-    for (const std::string& call : calls) {
-        count += call.rfind(prefix, 0) == 0 ? 1 : 0;
-    }
-    return count;
 }
 
 class ProgramTest : public GlTest {};

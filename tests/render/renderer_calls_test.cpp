@@ -10,8 +10,8 @@
 #include "render/renderer.h"
 #include "render/shaders.h"
 #include "simulation/world.h"
-#include "tests/render/gl_test.h"
 #include "tests/support/gl_recorder.h"
+#include "tests/support/gl_test.h"
 
 namespace {
 

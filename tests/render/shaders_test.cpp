@@ -2,14 +2,13 @@
 // interface, with the clock in high precision in the vertex stages, and building on Mesa.
 #include <gmock/gmock.h>
 
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 
 #include "render/program.h"
 #include "render/shaders.h"
-#include "tests/render/gl_test.h"
+#include "support/files.h"
+#include "tests/support/gl_test.h"
 
 namespace {
 
@@ -17,6 +16,7 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
 using ::testing::StartsWith;
+using vtest::readFile;
 
 struct Source {
     const char* file;
@@ -34,13 +34,6 @@ const Source kSources[] = {
     {"Decoration.vert", shaders::Decoration_vert, true},
     {"Decoration.frag", shaders::Decoration_frag, false},
 };
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 TEST(ShaderSources, AreTheShaderFilesUnchanged) {
     for (const Source& s : kSources) {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <memory>
 
-#include "tools/egl/headless_context.h"
+#include "support/headless_context.h"
 #include "tools/preview/play.h"
 #include "tools/preview/png_file.h"
 #include "tools/preview/progress.h"

@@ -2,14 +2,12 @@
 
 #include <cstdlib>
 
-#include "bridge/bridge.h"
+#include "support/host_calls.h"
 
 void perform(const HostCall& c, TraceRecorder* recorder) {
     if (recorder != nullptr) {
         recorder->add(c);
     }
-    // The library ignores the JNI environment and the class, as a static native method's
-    // implementation may: the preview calls in without a VM.
     switch (c.call) {
         case Call::Seed:
             srand48(c.seed);
@@ -17,29 +15,28 @@ void perform(const HostCall& c, TraceRecorder* recorder) {
         case Call::Surface:
             break;
         case Call::SetScrollInfo:
-            Java_com_vantoquell_wallpaper_Native_setScrollInfo(
-                nullptr, nullptr, c.ints[0], c.ints[1], c.ints[2], c.ints[3], c.ints[4]);
+            host::setScrollInfo(c.ints[0], c.ints[1], c.ints[2], c.ints[3], c.ints[4]);
             break;
         case Call::InitScene:
-            Java_com_vantoquell_wallpaper_Native_initScene(nullptr, nullptr);
+            host::initScene();
             break;
         case Call::ClearScene:
-            Java_com_vantoquell_wallpaper_Native_clearScene(nullptr, nullptr);
+            host::clearScene();
             break;
         case Call::InitRenderer:
-            Java_com_vantoquell_wallpaper_Native_initRenderer(nullptr, nullptr);
+            host::initRenderer();
             break;
         case Call::Step:
-            Java_com_vantoquell_wallpaper_Native_step(nullptr, nullptr, c.x);
+            host::step(c.x);
             break;
         case Call::Render:
-            Java_com_vantoquell_wallpaper_Native_render(nullptr, nullptr);
+            host::render();
             break;
         case Call::Touch:
-            Java_com_vantoquell_wallpaper_Native_touch(nullptr, nullptr, c.x, c.y);
+            host::touch(c.x, c.y);
             break;
         case Call::Motion:
-            Java_com_vantoquell_wallpaper_Native_motion(nullptr, nullptr, c.x, c.y);
+            host::motion(c.x, c.y);
             break;
     }
 }
