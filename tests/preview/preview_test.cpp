@@ -14,23 +14,19 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/files.h"
+#include "support/pixels.h"
 
 extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
+using vtest::readFile;
 
 void writeFile(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
@@ -91,29 +87,16 @@ struct Image {
     int width = 0, height = 0;
     std::vector<unsigned char> rgb;
 
+    vtest::PixelView view() const { return {rgb.data(), width, height, 3}; }
     // Bright pixels within the box (y down from the top): microbes and food, not the faint
     // motes behind them.
     int lit(int left, int top, int right, int bottom) const {
-        int n = 0;
-        for (int y = std::max(top, 0); y < std::min(bottom, height); ++y) {
-            for (int x = std::max(left, 0); x < std::min(right, width); ++x) {
-                const unsigned char* p = &rgb[3 * (static_cast<size_t>(y) * width + x)];
-                n += std::max({p[0], p[1], p[2]}) >= 128;
-            }
-        }
-        return n;
+        return vtest::countBright(view(), {left, top, right, bottom}, 128);
     }
     int lit() const { return lit(0, 0, width, height); }
     // White pixels within the box: food, which microbes, in their species colours, are not.
     int white(int left, int top, int right, int bottom) const {
-        int n = 0;
-        for (int y = std::max(top, 0); y < std::min(bottom, height); ++y) {
-            for (int x = std::max(left, 0); x < std::min(right, width); ++x) {
-                const unsigned char* p = &rgb[3 * (static_cast<size_t>(y) * width + x)];
-                n += std::min({p[0], p[1], p[2]}) >= 160;
-            }
-        }
-        return n;
+        return vtest::countWhite(view(), {left, top, right, bottom}, 160);
     }
 };
 
