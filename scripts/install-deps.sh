@@ -42,13 +42,16 @@ for set in "$@"; do
     esac
 done
 
-# A package counts only when it is installed for this machine's architecture (or for all): the
-# arm64 or armhf copy that a cross build installs does not serve the native build.
+# A package counts only when it is installed for this machine's architecture (or for all), or
+# for the one its name asks for (libgles-dev:arm64): the arm64 or armhf copy that a cross build
+# installs does not serve the native build.
 native=$(dpkg --print-architecture)
 missing=()
 for p in "${packages[@]}"; do
+    arch=$native
+    [[ "$p" == *:* ]] && arch=${p#*:}
     if ! dpkg-query -W -f='${Status} ${Architecture}\n' "$p" 2>/dev/null |
-        grep -Eq "^install ok installed ($native|all)\$"; then
+        grep -Eq "^install ok installed ($arch|all)\$"; then
         missing+=("$p")
     fi
 done
