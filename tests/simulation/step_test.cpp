@@ -89,6 +89,14 @@ TEST(BoundsAndView, DerivedFromScrollInfoAtEveryStep) {
         EXPECT_EQ(bits(viewTransform.offsetX), bits(q + q - 1.0f));
         EXPECT_EQ(viewTransform.offsetY, -1.0f);
     }
+    // Worked out by hand: the second of two 1080-pixel pages shows scene x 1080 to 2160.
+    scrollInfo = {2160, 1920, 1080, 1920, -1080};
+    updateBoundsAndView();
+    EXPECT_FLOAT_EQ(viewTransform.scaleX, 0.0018518519f);
+    EXPECT_FLOAT_EQ(viewTransform.scaleY, 0.0010416667f);
+    EXPECT_EQ(viewTransform.offsetX, -3.0f);
+    EXPECT_EQ(viewTransform.offsetX + 1080.0f * viewTransform.scaleX, -1.0f);
+    EXPECT_FLOAT_EQ(viewTransform.offsetX + 2160.0f * viewTransform.scaleX, 1.0f);
 }
 
 using Step = SceneTest;
