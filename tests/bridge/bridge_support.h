@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "bridge/bridge.h"
+#include "simulation/clock.h"
 #include "simulation/world.h"
 #include "support/host_calls.h"
 #include "support/random_control.h"
@@ -17,7 +18,7 @@ class BridgeTest : public ::testing::Test {
     void SetUp() override {
         host::clearScene();
         ASSERT_EQ(renderer, nullptr);
-        t = 0.0f;
+        resetClock();
         scrollInfo = {0, 0, 0, 0, 0};
         worldBounds = {0.0f, 800.0f, 1440.0f, 0.0f};
         viewTransform = {0.0f, 0.0f, 0.0f, 0.0f};

@@ -1,17 +1,10 @@
-#include "tools/preview/host.h"
+#include "tools/preview/play.h"
 
 #include <cstdlib>
 
 #include "support/host_calls.h"
 
-Recorder::Recorder() : text_(std::string(kTraceHeader) + "\n") {}
-
-void Recorder::add(const HostCall& call) {
-    text_ += formatCall(call);
-    text_ += '\n';
-}
-
-void perform(const HostCall& c, Recorder* recorder) {
+void perform(const HostCall& c, TraceRecorder* recorder) {
     if (recorder != nullptr) {
         recorder->add(c);
     }
@@ -46,4 +39,20 @@ void perform(const HostCall& c, Recorder* recorder) {
             host::motion(c.x, c.y);
             break;
     }
+}
+
+const HostCall* playToHostTurn(Playback& p, TraceRecorder* recorder) {
+    while (p.next < p.calls.size()) {
+        const HostCall& c = p.calls[p.next++];
+        perform(c, recorder);
+        if (c.call == Call::Step) {
+            p.clock += static_cast<double>(c.x);
+        } else if (c.call == Call::Render) {
+            ++p.renders;
+            return &c;
+        } else if (c.call == Call::Surface) {
+            return &c;
+        }
+    }
+    return nullptr;
 }
