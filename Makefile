@@ -6,6 +6,7 @@
 #   make clang         the whole suite again built with clang, the compiler of the Android NDK
 #   make arm64         the suite cross-built for arm64 and run under qemu-aarch64
 #   make armhf         the suite cross-built for 32-bit ARM and run under qemu-arm
+#   make fuzz          the host fuzzer for a minute (FUZZ_SECONDS), under ASan and UBSan
 #   make format        formats the C++, Java and CMake files; make format-check only checks them
 
 BUILD ?= build
@@ -13,6 +14,8 @@ ASAN_BUILD ?= build-asan
 CLANG_BUILD ?= build-clang
 ARM64_BUILD ?= build-arm64
 ARMHF_BUILD ?= build-armhf
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 # Warnings are errors in CI (CI=true) and on demand (WERROR=ON).
 WERROR ?= $(if $(CI),ON,OFF)
@@ -23,7 +26,7 @@ CLANG_FORMAT ?= clang-format-14
 CMAKE_FORMAT ?= cmake-format
 CMAKE_FORMAT_VERSION = 0.6.13
 
-.PHONY: deps deps-arm configure build test sanitize clang arm64 armhf preview format format-check clean
+.PHONY: deps deps-arm deps-fuzz configure build test sanitize clang arm64 armhf fuzz preview format format-check clean
 
 deps:
 ifneq ($(DEPS),0)
@@ -70,6 +73,23 @@ arm64: deps-arm
 armhf: deps-arm
 	$(call cross_suite,$(ARMHF_BUILD),arm-linux-gnueabihf)
 
+deps-fuzz:
+ifneq ($(DEPS),0)
+	@bash scripts/install-deps.sh --fuzz
+endif
+
+# libFuzzer plays random host calls against the library, built with clang under ASan and UBSan,
+# starting from the committed corpus; new inputs it finds stay in the build folder. Any report
+# (a crash, a sanitizer error, a broken invariant, a leak, a timeout) fails the run.
+fuzz: deps-fuzz
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) $(CMAKE_FLAGS) -DVANTOQUELL_SANITIZE=ON \
+		-DVANTOQUELL_FUZZ=ON -DVANTOQUELL_TOOLS=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target host_fuzzer
+	mkdir -p $(FUZZ_BUILD)/corpus
+	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+		$(FUZZ_BUILD)/tests/fuzz/host_fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+		-print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/corpus tests/fuzz/corpus
+
 FORMAT_FILES = $(shell git ls-files '*.cpp' '*.h' '*.java')
 CMAKE_FILES = $(shell git ls-files '*CMakeLists.txt' '*.cmake')
 
@@ -86,7 +106,7 @@ format-check: deps
 	@$(CMAKE_FORMAT) --check $(CMAKE_FILES) && echo "$(CMAKE_FORMAT): clean"
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(ARM64_BUILD) $(ARMHF_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(ARM64_BUILD) $(ARMHF_BUILD) $(FUZZ_BUILD)
 
 # The desktop preview with its defaults: pictures and an animation of the pond in out/. Only the
 # preview and the library are built, not the tests.
