@@ -7,6 +7,7 @@
 #   make arm64         the suite cross-built for arm64 and run under qemu-aarch64
 #   make armhf         the suite cross-built for 32-bit ARM and run under qemu-arm
 #   make fuzz          the host fuzzer for a minute (FUZZ_SECONDS), under ASan and UBSan
+#   make valgrind      every test program under valgrind's memcheck
 #   make format        formats the C++, Java and CMake files; make format-check only checks them
 
 BUILD ?= build
@@ -26,7 +27,7 @@ CLANG_FORMAT ?= clang-format-14
 CMAKE_FORMAT ?= cmake-format
 CMAKE_FORMAT_VERSION = 0.6.13
 
-.PHONY: deps deps-arm deps-fuzz configure build test sanitize clang arm64 armhf fuzz preview format format-check clean
+.PHONY: deps deps-arm deps-fuzz deps-valgrind configure build test sanitize clang arm64 armhf fuzz valgrind preview format format-check clean
 
 deps:
 ifneq ($(DEPS),0)
@@ -77,6 +78,15 @@ deps-fuzz:
 ifneq ($(DEPS),0)
 	@bash scripts/install-deps.sh --fuzz
 endif
+
+deps-valgrind:
+ifneq ($(DEPS),0)
+	@bash scripts/install-deps.sh --valgrind
+endif
+
+# The test programs of the ordinary build under memcheck (scripts/valgrind.sh).
+valgrind: build deps-valgrind
+	bash scripts/valgrind.sh $(BUILD) $(JOBS)
 
 # libFuzzer plays random host calls against the library, built with clang under ASan and UBSan,
 # starting from the committed corpus; new inputs it finds stay in the build folder. Any report

@@ -150,6 +150,17 @@ bool ordinaryGeometry() {
     return true;
 }
 
+// With HOST_FUZZ_TRACE set, every call is printed before it is made, to read a failing input.
+const bool kTrace = std::getenv("HOST_FUZZ_TRACE") != nullptr;
+
+void trace(const char* call, const char* format = "", double a = 0, double b = 0) {
+    if (kTrace) {
+        std::fprintf(stderr, "%s ", call);
+        std::fprintf(stderr, format, a, b);
+        std::fprintf(stderr, "  (t = %.9g)\n", static_cast<double>(t));
+    }
+}
+
 [[noreturn]] void broken(const char* call, const char* what) {
     std::fprintf(stderr, "host fuzzer: after %s: %s\n", call, what);
     std::abort();
@@ -157,16 +168,26 @@ bool ordinaryGeometry() {
 
 constexpr int kSceneWords = static_cast<int>(sizeof(Scene) / sizeof(float));
 
-bool allFinite(const Scene& s) {
+// The byte offset of the first word of the scene that is not finite, or -1.
+int firstNonFinite(const Scene& s) {
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&s);
     for (int i = 0; i < kSceneWords; ++i) {
         float f;
         std::memcpy(&f, bytes + sizeof f * static_cast<size_t>(i), sizeof f);
         if (!std::isfinite(f)) {
-            return false;
+            return i * static_cast<int>(sizeof f);
         }
     }
-    return true;
+    return -1;
+}
+
+void expectFinite(const char* call, const Scene& s, const char* what) {
+    int offset = firstNonFinite(s);
+    if (offset >= 0) {
+        char text[160];
+        std::snprintf(text, sizeof text, "%s (scene byte %d)", what, offset);
+        broken(call, text);
+    }
 }
 
 template <typename Record, size_t N, typename InUse>
@@ -304,11 +325,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const char* call = kOpNames[op];
         switch (op) {
             case kInitScene:
+                trace(call);
                 host::initScene();
                 sceneTrusted = ordinaryGeometry();
                 clockTrusted = true;
                 break;
             case kClearScene:
+                trace(call);
                 host::clearScene();
                 sceneTrusted = true;
                 break;
@@ -316,6 +339,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 if (renderers < kMaxRenderers) {
                     ++renderers;
                     ++renderersInContext;
+                    trace(call);
                     host::initRenderer();
                 }
                 break;
@@ -324,6 +348,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 for (int& field : v) {
                     field = hostInt(in, -4000, 4000);
                 }
+                if (kTrace) {
+                    std::fprintf(stderr, "setScrollInfo %d %d %d %d %d\n", v[0], v[1], v[2], v[3],
+                                 v[4]);
+                }
                 host::setScrollInfo(v[0], v[1], v[2], v[3], v[4]);
                 break;
             }
@@ -331,6 +359,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case kSteps: {
                 const float dt = op == kStep ? hostFloat(in, -0.1f, 0.5f) : 1.0f / 60.0f;
                 const int n = op == kStep ? 1 : 1 + in.byte() % 60;
+                trace(call, "%.9g x %g", static_cast<double>(dt), n);
                 for (int i = 0; i < n && steps < kMaxSteps; ++i, ++steps) {
                     if (!std::isfinite(dt)) {
                         // The frame is dropped: nothing at all changes.
@@ -357,14 +386,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     }
                     if (scene != nullptr) {
                         checkCapacity(call, *scene);
-                        if (sceneTrusted && !allFinite(*scene)) {
-                            broken(call, "a record turned non-finite from ordinary input");
+                        if (sceneTrusted) {
+                            expectFinite(call, *scene,
+                                         "a record turned non-finite from ordinary input");
                         }
                     }
                 }
                 break;
             }
             case kRender:
+                trace(call);
                 host::render();
                 break;
             case kTouch:
@@ -375,6 +406,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     !(ordinaryCoordinate(x) && ordinaryCoordinate(y) && ordinaryGeometry())) {
                     sceneTrusted = false;
                 }
+                trace(call, "%.9g %.9g", static_cast<double>(x), static_cast<double>(y));
                 if (op == kTouch) {
                     host::touch(x, y);
                 } else {
@@ -384,18 +416,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
             case kFactory: {
                 const bool ordinary = ordinaryGeometry();
+                trace(call);
                 std::unique_ptr<Scene> made(factory());
                 if (made == nullptr) {
                     broken(call, "no scene");
                 }
                 checkCapacity(call, *made);
-                if (ordinary && !allFinite(*made)) {
-                    broken(call, "a seeded record is not finite");
+                if (ordinary) {
+                    expectFinite(call, *made, "a seeded record is not finite");
                 }
                 break;
             }
             case kWriteClock: {
                 const float v = hostFloat(in, -10000.0f, 10000.0f);
+                trace(call, "%.9g", static_cast<double>(v));
                 t = v;
                 if (!std::isfinite(v)) {
                     clockTrusted = false;
@@ -409,22 +443,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 int* fields[] = {&scrollInfo.worldWidth, &scrollInfo.worldHeight,
                                  &scrollInfo.viewWidth, &scrollInfo.viewHeight,
                                  &scrollInfo.viewOffsetX};
-                *fields[in.byte() % 5] = hostInt(in, -4000, 4000);
+                const int field = in.byte() % 5;
+                const int v = hostInt(in, -4000, 4000);
+                trace(call, "field %g = %g", field, v);
+                *fields[field] = v;
                 break;
             }
             case kWriteSceneWord:
                 if (scene != nullptr) {
                     const int word = static_cast<int>((in.byte() | in.byte() << 8) % kSceneWords);
                     const float v = hostFloat(in, -1000.0f, 3000.0f);
+                    trace(call, "%g = %.9g", word, static_cast<double>(v));
                     std::memcpy(reinterpret_cast<unsigned char*>(scene) + sizeof v * word, &v,
                                 sizeof v);
                     sceneTrusted = false;
                 }
                 break;
             case kUseContext:
+                trace(call);
                 useContext();
                 break;
             case kReleaseContext:
+                trace(call);
                 releaseContext();
                 break;
         }
@@ -433,8 +473,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         if (scene != nullptr) {
             checkCapacity(call, *scene);
-            if (sceneTrusted && !allFinite(*scene)) {
-                broken(call, "a record is not finite, though the input kept every value ordinary");
+            if (sceneTrusted) {
+                expectFinite(call, *scene,
+                             "a record is not finite, though the input kept every value ordinary");
             }
         }
     }
