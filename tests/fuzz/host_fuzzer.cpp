@@ -31,6 +31,7 @@
 #include "simulation/world.h"
 #include "support/headless_context.h"
 #include "support/host_calls.h"
+#include "support/random_control.h"
 
 namespace {
 
@@ -212,21 +213,6 @@ void checkCapacity(const char* call, const Scene& s) {
     }
 }
 
-// The state of lrand48, read without changing it.
-struct RandomState {
-    unsigned short words[3];
-    bool operator==(const RandomState& o) const {
-        return std::memcmp(words, o.words, sizeof words) == 0;
-    }
-};
-RandomState randomState() {
-    unsigned short probe[3] = {0, 0, 0};
-    RandomState state;
-    std::memcpy(state.words, seed48(probe), sizeof state.words);
-    seed48(state.words);
-    return state;
-}
-
 // The headless Mesa context, made on first use. GL objects are never released (the renderer
 // deletes none), so the context is replaced, freeing them, once enough renderers were built in
 // it.
@@ -364,14 +350,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     if (!std::isfinite(dt)) {
                         // The frame is dropped: nothing at all changes.
                         const float clockBefore = t;
-                        const RandomState randomBefore = randomState();
+                        const uint64_t randomBefore = vtest::packState(vtest::currentRandomState());
                         std::unique_ptr<Scene> before;
                         if (scene != nullptr) {
                             before = std::make_unique<Scene>(*scene);
                         }
                         host::step(dt);
                         if (std::memcmp(&clockBefore, &t, sizeof t) != 0 ||
-                            !(randomState() == randomBefore) ||
+                            vtest::packState(vtest::currentRandomState()) != randomBefore ||
                             (before && std::memcmp(before.get(), scene, sizeof(Scene)) != 0)) {
                             broken(call, "a step whose dt is not finite changed the pond");
                         }
