@@ -24,6 +24,8 @@
 // The grids live in static storage, rebuilt at every pass, so any scene can be stepped
 // (factory() scenes too) and nothing is allocated.
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "simulation/feeding.h"
 #include "simulation/motion.h"
@@ -37,6 +39,7 @@ constexpr float kSeparationReach = 30.0f;
 constexpr float kFoodReach = 80.0f;
 constexpr float kSeparationReach2 = 900.0f;
 constexpr float kFoodReach2 = 6400.0f;
+constexpr float kTouchReach = 80.0f;
 constexpr float kTouchReach2 = 6400.0f;
 // At most this many separation pairs started, and food particles met, per microbe and step.
 constexpr int kMaxPairs = 4;
@@ -47,9 +50,15 @@ static_assert(kMaxPairs == kMaxFoodMet, "one buffer size serves both caps");
 // live microbe's reach; vacant slots (kVacant) are left out of the grid.
 constexpr float kFoodReachableX = kLiveThreshold - kFoodReach;
 
-// Cells per axis at most. A world wider than this many reaches gets wider cells.
+// Cells per axis at most, and the grid's shape: cells of about kCellsPerEntry per binned slot,
+// but no narrower than kMinCellOfReach of the reach. Narrow cells fit a query's square more
+// tightly; more cells cost more to clear and sum at every pass. Chosen by measurement.
 constexpr int kMaxCellsPerAxis = 64;
+constexpr int kMaxCells = kMaxCellsPerAxis * kMaxCellsPerAxis;
+constexpr double kCellsPerEntry = 2.0;
+constexpr double kMinCellOfReach = 1.0;
 constexpr int kMaxEntries = kMaxFood > kMaxMicrobes ? kMaxFood : kMaxMicrobes;
+static_assert(kMaxTouchPoints <= 16, "touch points are a 16-bit mask per cell");
 
 float distance2(const Microbe& m, float x, float y) {
     float dx = m.x - x;
@@ -61,24 +70,22 @@ bool finite(float x, float y) {
     return std::isfinite(x) && std::isfinite(y);
 }
 
-// Cells per axis and the scale from a coordinate to a cell number on one axis of the world
-// [0, extent]: as many cells as fit at least `reach` wide, at most kMaxCellsPerAxis.
+// One axis of the grid over [0, span]: `cells` cells about `side` wide, and the scale from a
+// coordinate to a cell number.
 struct Axis {
-    int cells;
-    double scale;
+    int cells = 1;
+    double scale = 0.0;
 
-    Axis(float extent, float reach) {
-        double span = std::fmax(static_cast<double>(extent), static_cast<double>(reach));
-        double fit = std::floor(span / static_cast<double>(reach));
-        cells = fit < kMaxCellsPerAxis ? static_cast<int>(fit) : kMaxCellsPerAxis;
-        // Shrunk by a hair so that a cell is a little more than one reach wide even after the
-        // rounding of the product in cellOf.
-        scale = static_cast<double>(cells) / span * (1.0 - 0x1p-20);
+    void divide(double span, double side) {
+        double fit = std::floor(span / side);
+        cells = fit < 1.0 ? 1 : fit < kMaxCellsPerAxis ? static_cast<int>(fit) : kMaxCellsPerAxis;
+        scale = static_cast<double>(cells) / span;
     }
 
-    // The cell of a finite coordinate, clamped to the border cells.
-    int cellOf(float v) const {
-        double u = std::floor(static_cast<double>(v) * scale);
+    // The cell of a coordinate, clamped to the border cells; v is not NaN. Never decreases as
+    // v grows.
+    int cellOf(double v) const {
+        double u = std::floor(v * scale);
         if (!(u > 0.0)) {
             return 0;
         }
@@ -87,66 +94,118 @@ struct Axis {
         }
         return static_cast<int>(u);
     }
+
+    // The cells that hold every coordinate closer than reach to v, which is finite. A float p
+    // with |p - v| < reach lies strictly between v - reach and v + reach; rounding to double
+    // is monotone and the ends round to doubles no further in than p, so the cell of p is
+    // between the cells of the rounded ends.
+    void span(float v, float reach, int& low, int& high) const {
+        low = cellOf(static_cast<double>(v) - static_cast<double>(reach));
+        high = cellOf(static_cast<double>(v) + static_cast<double>(reach));
+    }
 };
 
-// Slot numbers sorted by cell, row by row; within a cell in ascending slot order. The slots of
-// cells c to d of one row lie together, from first[c] to first[d + 1].
+// A binned slot and the coordinates it was binned by.
+struct Entry {
+    float x, y;
+    int slot;
+};
+
+// A rectangle of cells, ends included.
+struct Block {
+    int x0, x1, y0, y1;
+};
+
+// Slots sorted by cell, row by row, each cell's slots in ascending slot order: the entries of
+// cell c are entries[first[c]] up to entries[first[c + 1]].
 struct Grid {
-    Axis x{0.0f, 1.0f}, y{0.0f, 1.0f};
-    short first[kMaxCellsPerAxis * kMaxCellsPerAxis + 1];
-    short slots[kMaxEntries];
-    short cellOfEntry[kMaxEntries];
-    short slotOfEntry[kMaxEntries];
+    Axis x, y;
+    short first[kMaxCells + 1];
+    Entry entries[kMaxEntries];
+    Entry pending[kMaxEntries];
+    short cellOfPending[kMaxEntries];
 
-    int cellAt(float px, float py) const { return y.cellOf(py) * x.cells + x.cellOf(px); }
+    int cellAt(float px, float py) const {
+        return y.cellOf(static_cast<double>(py)) * x.cells + x.cellOf(static_cast<double>(px));
+    }
 
-    // Bins the slots of records for which binned(record) holds, by their x and y.
+    // Bins the slots of records for which binned(record) holds over the world of worldBounds,
+    // for queries of the given reach.
     template <typename Record, int N, typename Binned>
     void build(const Record (&records)[N], float reach, Binned binned) {
-        x = Axis(worldBounds.right, reach);
-        y = Axis(worldBounds.top, reach);
-        int cells = x.cells * y.cells;
-        for (int c = 0; c <= cells; ++c) {
-            first[c] = 0;
-        }
-        int entries = 0;
+        int count = 0;
         for (int s = 0; s < N; ++s) {
             const Record& r = records[s];
             if (binned(r)) {
-                int c = cellAt(r.x, r.y);
-                cellOfEntry[entries] = static_cast<short>(c);
-                slotOfEntry[entries] = static_cast<short>(s);
-                ++entries;
-                ++first[c + 1];
+                pending[count++] = {r.x, r.y, s};
             }
         }
-        for (int c = 0; c < cells; ++c) {
-            first[c + 1] = static_cast<short>(first[c + 1] + first[c]);
+        double width = std::fmax(static_cast<double>(worldBounds.right), reach);
+        double height = std::fmax(static_cast<double>(worldBounds.top), reach);
+        double side = std::fmax(std::sqrt(width * height / (kCellsPerEntry * (count + 1))),
+                                kMinCellOfReach * static_cast<double>(reach));
+        x.divide(width, side);
+        y.divide(height, side);
+
+        int cells = x.cells * y.cells;
+        std::memset(first, 0, sizeof(short) * static_cast<size_t>(cells + 1));
+        for (int e = 0; e < count; ++e) {
+            int c = cellAt(pending[e].x, pending[e].y);
+            cellOfPending[e] = static_cast<short>(c);
+            ++first[c];
         }
-        // Placed in slot order, so each cell's slots ascend; first[c] ends at the cell's end,
-        // which is the next cell's start, and is moved back below.
-        for (int e = 0; e < entries; ++e) {
-            slots[first[cellOfEntry[e]]++] = slotOfEntry[e];
+        // first[c] becomes the end of cell c; filling backwards moves it to the cell's start
+        // and leaves each cell's slots ascending.
+        for (int c = 1; c < cells; ++c) {
+            first[c] = static_cast<short>(first[c] + first[c - 1]);
         }
-        for (int c = cells; c > 0; --c) {
-            first[c] = first[c - 1];
+        first[cells] = static_cast<short>(count);
+        for (int e = count - 1; e >= 0; --e) {
+            entries[--first[cellOfPending[e]]] = pending[e];
         }
-        first[0] = 0;
     }
 
-    // Calls visit(slot) for the slots binned in the 3 by 3 cells around (px, py), cell by
-    // cell in ascending slot order, moving on to the next cell once visit returns false.
-    template <typename Visit>
-    void around(float px, float py, Visit visit) const {
-        int cx = x.cellOf(px);
-        int cy = y.cellOf(py);
-        int x0 = cx > 0 ? cx - 1 : 0;
-        int x1 = cx < x.cells - 1 ? cx + 1 : cx;
-        int y0 = cy > 0 ? cy - 1 : 0;
-        int y1 = cy < y.cells - 1 ? cy + 1 : cy;
-        for (int row = y0; row <= y1; ++row) {
-            for (int c = row * x.cells + x0; c <= row * x.cells + x1; ++c) {
-                for (int e = first[c], end = first[c + 1]; e < end && visit(slots[e]); ++e) {
+    // The cells that hold every point closer than reach to (px, py) on both axes.
+    Block around(float px, float py, float reach) const {
+        Block b;
+        x.span(px, reach, b.x0, b.x1);
+        y.span(py, reach, b.y0, b.y1);
+        return b;
+    }
+
+    // The slots of a block's entries for which inReach(entry) holds, into hits, in no
+    // particular order; returns how many.
+    template <typename InReach>
+    int collect(Block b, InReach inReach, int* hits) const {
+        int n = 0;
+        for (int row = b.y0; row <= b.y1; ++row) {
+            int end = first[row * x.cells + b.x1 + 1];
+            for (int e = first[row * x.cells + b.x0]; e < end; ++e) {
+                hits[n] = entries[e].slot;
+                n += inReach(entries[e]) ? 1 : 0;
+            }
+        }
+        return n;
+    }
+};
+
+// The active touch points as a bit mask per cell of the food grid: bit k is set in every cell
+// that holds a point in reach of touch point k.
+struct TouchMasks {
+    std::uint16_t masks[kMaxCells];
+
+    void build(const Grid& grid, const TouchPoint (&points)[kMaxTouchPoints]) {
+        std::memset(masks, 0,
+                    sizeof(std::uint16_t) * static_cast<size_t>(grid.x.cells * grid.y.cells));
+        for (int k = 0; k < kMaxTouchPoints; ++k) {
+            const TouchPoint& p = points[k];
+            if (!isActive(p, t) || !finite(p.x, p.y)) {
+                continue;
+            }
+            Block b = grid.around(p.x, p.y, kTouchReach);
+            for (int row = b.y0; row <= b.y1; ++row) {
+                for (int col = b.x0; col <= b.x1; ++col) {
+                    masks[row * grid.x.cells + col] |= static_cast<std::uint16_t>(1u << k);
                 }
             }
         }
@@ -180,16 +239,21 @@ struct LowestSlots {
 
 Grid microbeGrid;
 Grid foodGrid;
+TouchMasks touchMasks;
+int hits[kMaxEntries];
 
+// Each unordered pair is looked at once, from its lower slot, and both cells are pushed. Cells
+// do not move during the pass, so the binned coordinates are the current ones.
 void separateFromHigherSlots(Scene& scene, int i) {
     Microbe& m = scene.microbes[i];
+    int found = microbeGrid.collect(
+        microbeGrid.around(m.x, m.y, kSeparationReach),
+        [&](const Entry& e) { return (e.slot > i) & (distance2(m, e.x, e.y) < kSeparationReach2); },
+        hits);
     LowestSlots partners;
-    microbeGrid.around(m.x, m.y, [&](int j) {
-        if (j > i && distance2(m, scene.microbes[j].x, scene.microbes[j].y) < kSeparationReach2) {
-            partners.offer(j);
-        }
-        return partners.wantsAbove(j);
-    });
+    for (int k = 0; k < found; ++k) {
+        partners.offer(hits[k]);
+    }
     for (int k = 0; k < partners.count; ++k) {
         Microbe& n = scene.microbes[partners.slots[k]];
         separateMicrobe(m, n);
@@ -197,37 +261,28 @@ void separateFromHigherSlots(Scene& scene, int i) {
     }
 }
 
-void meetFood(Scene& scene, Microbe& m) {
+// Every food slot in reach counts towards the cap, whatever seekFood does with it. A particle
+// eaten since the grid was built is out of reach at its current x; one not eaten is where it
+// was binned.
+void meetFood(Scene& scene, Microbe& m, Block b) {
+    int n = foodGrid.collect(
+        b, [&](const Entry& e) { return distance2(m, e.x, e.y) < kFoodReach2; }, hits);
     LowestSlots met;
-    foodGrid.around(m.x, m.y, [&](int k) {
-        if (distance2(m, scene.food[k].x, scene.food[k].y) < kFoodReach2) {
-            met.offer(k);
+    for (int k = 0; k < n; ++k) {
+        const Food& f = scene.food[hits[k]];
+        if (distance2(m, f.x, f.y) < kFoodReach2) {
+            met.offer(hits[k]);
         }
-        return met.wantsAbove(k);
-    });
+    }
     for (int k = 0; k < met.count; ++k) {
         seekFood(m, scene.food[met.slots[k]]);
     }
 }
 
-// The active touch points, in slot order: fewer than the array's 15 in most steps.
-struct ActiveTouchPoints {
-    int count = 0;
-    const TouchPoint* points[kMaxTouchPoints];
-
-    explicit ActiveTouchPoints(const Scene& scene) {
-        for (const TouchPoint& p : scene.touchPoints) {
-            if (isActive(p, t) && finite(p.x, p.y)) {
-                points[count++] = &p;
-            }
-        }
-    }
-};
-
-void fleeTouchPoints(const ActiveTouchPoints& active, Microbe& m) {
-    for (int k = 0; k < active.count; ++k) {
-        const TouchPoint& p = *active.points[k];
-        if (distance2(m, p.x, p.y) < kTouchReach2) {
+void fleeTouchPoints(Scene& scene, Microbe& m, std::uint16_t mask) {
+    for (int k = 0; mask != 0; ++k, mask = static_cast<std::uint16_t>(mask >> 1)) {
+        const TouchPoint& p = scene.touchPoints[k];
+        if ((mask & 1u) != 0 && distance2(m, p.x, p.y) < kTouchReach2) {
             avoidTouchPoint(m, p);
         }
     }
@@ -240,14 +295,14 @@ void interactMicrobes(Scene& scene) {
                       [](const Microbe& m) { return isLive(m) && finite(m.x, m.y); });
     foodGrid.build(scene.food, kFoodReach,
                    [](const Food& f) { return f.x > kFoodReachableX && finite(f.x, f.y); });
-    ActiveTouchPoints active(scene);
+    touchMasks.build(foodGrid, scene.touchPoints);
     for (int i = 0; i < kMaxMicrobes; ++i) {
         Microbe& m = scene.microbes[i];
         if (!isLive(m) || !finite(m.x, m.y)) {
             continue;
         }
         separateFromHigherSlots(scene, i);
-        meetFood(scene, m);
-        fleeTouchPoints(active, m);
+        meetFood(scene, m, foodGrid.around(m.x, m.y, kFoodReach));
+        fleeTouchPoints(scene, m, touchMasks.masks[foodGrid.cellAt(m.x, m.y)]);
     }
 }

@@ -70,14 +70,18 @@ void literalInteractMicrobes(Scene& scene) {
     }
 }
 
-void literalStepScene(Scene& scene, float dt) {
+void stepSceneWith(Scene& scene, float dt, void (*interact)(Scene&)) {
     updateBoundsAndView();
     steerMicrobes(scene);
-    literalInteractMicrobes(scene);
+    interact(scene);
     integrateMicrobes(scene, dt);
     driftAllFood(scene, dt);
     sinkCorpses(scene, dt);
     spawnFood(scene);
     divideAndDie(scene);
     recolorOffscreenMicrobe(scene);
+}
+
+void literalStepScene(Scene& scene, float dt) {
+    stepSceneWith(scene, dt, literalInteractMicrobes);
 }

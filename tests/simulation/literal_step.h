@@ -8,5 +8,8 @@
 
 void literalInteractMicrobes(Scene& scene);
 
+// The stages of stepScene, in its order, with `interact` as the interaction pass.
+void stepSceneWith(Scene& scene, float dt, void (*interact)(Scene&));
+
 // stepScene with literalInteractMicrobes in place of the library's interaction pass.
 void literalStepScene(Scene& scene, float dt);
