@@ -37,9 +37,9 @@
 #include "simulation/seeding.h"
 #include "simulation/step.h"
 #include "simulation/world.h"
+#include "support/headless_context.h"
+#include "support/host_calls.h"
 #include "tests/simulation/literal_step.h"
-#include "tests/support/host_calls.h"
-#include "tools/egl/headless_context.h"
 
 namespace {
 

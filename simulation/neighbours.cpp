@@ -129,10 +129,10 @@ struct Grid {
         return y.cellOf(static_cast<double>(py)) * x.cells + x.cellOf(static_cast<double>(px));
     }
 
-    // Bins the slots of records for which binned(record) holds over the world of worldBounds,
-    // for queries of the given reach.
+    // Bins the slots of records for which binned(record) holds over the world, for queries of
+    // the given reach.
     template <typename Record, int N, typename Binned>
-    void build(const Record (&records)[N], float reach, Binned binned) {
+    void build(const Record (&records)[N], const WorldBounds& world, float reach, Binned binned) {
         int count = 0;
         for (int s = 0; s < N; ++s) {
             const Record& r = records[s];
@@ -140,8 +140,8 @@ struct Grid {
                 pending[count++] = {r.x, r.y, s};
             }
         }
-        double width = std::fmax(static_cast<double>(worldBounds.right), reach);
-        double height = std::fmax(static_cast<double>(worldBounds.top), reach);
+        double width = std::fmax(static_cast<double>(world.right), static_cast<double>(reach));
+        double height = std::fmax(static_cast<double>(world.top), static_cast<double>(reach));
         double side = std::fmax(std::sqrt(width * height / (kCellsPerEntry * (count + 1))),
                                 kMinCellOfReach * static_cast<double>(reach));
         x.divide(width, side);
@@ -194,12 +194,12 @@ struct Grid {
 struct TouchMasks {
     std::uint16_t masks[kMaxCells];
 
-    void build(const Grid& grid, const TouchPoint (&points)[kMaxTouchPoints]) {
+    void build(const Grid& grid, const TouchPoint (&points)[kMaxTouchPoints], float now) {
         std::memset(masks, 0,
                     sizeof(std::uint16_t) * static_cast<size_t>(grid.x.cells * grid.y.cells));
         for (int k = 0; k < kMaxTouchPoints; ++k) {
             const TouchPoint& p = points[k];
-            if (!isActive(p, t) || !finite(p.x, p.y)) {
+            if (!isActive(p, now) || !finite(p.x, p.y)) {
                 continue;
             }
             Block b = grid.around(p.x, p.y, kTouchReach);
@@ -291,11 +291,13 @@ void fleeTouchPoints(Scene& scene, Microbe& m, std::uint16_t mask) {
 }  // namespace
 
 void interactMicrobes(Scene& scene) {
-    microbeGrid.build(scene.microbes, kSeparationReach,
+    const float now = t;
+    const WorldBounds world = worldBounds;
+    microbeGrid.build(scene.microbes, world, kSeparationReach,
                       [](const Microbe& m) { return isLive(m) && finite(m.x, m.y); });
-    foodGrid.build(scene.food, kFoodReach,
+    foodGrid.build(scene.food, world, kFoodReach,
                    [](const Food& f) { return f.x > kFoodReachableX && finite(f.x, f.y); });
-    touchMasks.build(foodGrid, scene.touchPoints);
+    touchMasks.build(foodGrid, scene.touchPoints, now);
     for (int i = 0; i < kMaxMicrobes; ++i) {
         Microbe& m = scene.microbes[i];
         if (!isLive(m) || !finite(m.x, m.y)) {

@@ -48,9 +48,9 @@ void meetFood(Scene& scene, Microbe& m) {
     }
 }
 
-void fleeTouchPoints(Scene& scene, Microbe& m) {
+void fleeTouchPoints(Scene& scene, Microbe& m, float now) {
     for (const TouchPoint& p : scene.touchPoints) {
-        if (isActive(p, t) && distance2(m, p.x, p.y) < kTouchReach2) {
+        if (isActive(p, now) && distance2(m, p.x, p.y) < kTouchReach2) {
             avoidTouchPoint(m, p);
         }
     }
@@ -59,6 +59,7 @@ void fleeTouchPoints(Scene& scene, Microbe& m) {
 }  // namespace
 
 void literalInteractMicrobes(Scene& scene) {
+    const float now = t;
     for (int i = 0; i < kMaxMicrobes; ++i) {
         Microbe& m = scene.microbes[i];
         if (!isLive(m)) {
@@ -66,7 +67,7 @@ void literalInteractMicrobes(Scene& scene) {
         }
         separateFromHigherSlots(scene, i);
         meetFood(scene, m);
-        fleeTouchPoints(scene, m);
+        fleeTouchPoints(scene, m, now);
     }
 }
 

@@ -22,8 +22,9 @@
 #include "simulation/input.h"
 #include "simulation/seeding.h"
 #include "simulation/step.h"
+#include "support/random_control.h"
+#include "support/scenes.h"
 #include "tests/simulation/literal_step.h"
-#include "tests/simulation/test_support.h"
 
 namespace {
 
