@@ -5,6 +5,7 @@
 #   make sanitize      the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer
 #   make clang         the whole suite again built with clang, the compiler of the Android NDK
 #   make format        formats the C++, Java and CMake files; make format-check only checks them
+#   make bench         the step benchmarks: the library against the literal scan, and a frame
 
 BUILD ?= build
 ASAN_BUILD ?= build-asan
@@ -14,12 +15,13 @@ JOBS ?= $(shell nproc)
 WERROR ?= $(if $(CI),ON,OFF)
 CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOQUELL_WERROR=$(WERROR)
 DEPS ?= 1
+BENCH_REPETITIONS ?= 10
 # The formatters are pinned: another version formats differently. Debian 12 has these.
 CLANG_FORMAT ?= clang-format-14
 CMAKE_FORMAT ?= cmake-format
 CMAKE_FORMAT_VERSION = 0.6.13
 
-.PHONY: deps configure build test sanitize clang preview format format-check clean
+.PHONY: deps configure build test sanitize clang preview bench format format-check clean
 
 deps:
 ifneq ($(DEPS),0)
@@ -69,3 +71,10 @@ clean:
 preview: configure
 	cmake --build $(BUILD) -j $(JOBS) --target vantoquell-preview
 	$(BUILD)/tools/preview/vantoquell-preview --out out
+
+# The step benchmarks, library and literal side by side, then the table of their medians. The
+# machine should be otherwise idle; on a busy one, medians of repetitions are still noisy.
+bench: configure
+	cmake --build $(BUILD) -j $(JOBS) --target step_benchmark
+	$(BUILD)/bench/step_benchmark --benchmark_repetitions=$(BENCH_REPETITIONS) \
+		--benchmark_report_aggregates_only=true

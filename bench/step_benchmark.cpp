@@ -206,9 +206,23 @@ void stepLibrary(Scene& s, float dt) {
     stepScene(s, dt);
 }
 
+// How many cells and food particles the pond starts its replay with.
+void countLive(benchmark::State& state, Pond pond) {
+    int cells = 0, food = 0;
+    for (const Microbe& m : snapshot(pond).scene.microbes) {
+        cells += isLive(m) ? 1 : 0;
+    }
+    for (const Food& f : snapshot(pond).scene.food) {
+        food += isLive(f) ? 1 : 0;
+    }
+    state.counters["cells"] = cells;
+    state.counters["food"] = food;
+}
+
 void runSteps(benchmark::State& state, Pond pond, StepFunction step) {
     auto s = std::make_unique<Scene>();
     Replay replay(pond, *s);
+    countLive(state, pond);
     for (auto _ : state) {
         replay.input();
         t = t + kDt;

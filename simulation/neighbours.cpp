@@ -59,6 +59,8 @@ constexpr double kCellsPerEntry = 2.0;
 constexpr double kMinCellOfReach = 1.0;
 constexpr int kMaxEntries = kMaxFood > kMaxMicrobes ? kMaxFood : kMaxMicrobes;
 static_assert(kMaxTouchPoints <= 16, "touch points are a 16-bit mask per cell");
+// A row of a query block with at most this many entries is tested without branching.
+constexpr int kShortRun = 24;
 
 float distance2(const Microbe& m, float x, float y) {
     float dx = m.x - x;
@@ -77,15 +79,16 @@ struct Axis {
     double scale = 0.0;
 
     void divide(double span, double side) {
-        double fit = std::floor(span / side);
+        double fit = span / side;
         cells = fit < 1.0 ? 1 : fit < kMaxCellsPerAxis ? static_cast<int>(fit) : kMaxCellsPerAxis;
         scale = static_cast<double>(cells) / span;
     }
 
     // The cell of a coordinate, clamped to the border cells; v is not NaN. Never decreases as
-    // v grows.
+    // v grows. Clamped before the conversion, which then truncates a positive number: floor
+    // itself would be a library call on a baseline x86-64.
     int cellOf(double v) const {
-        double u = std::floor(v * scale);
+        double u = v * scale;
         if (!(u > 0.0)) {
             return 0;
         }
@@ -102,6 +105,30 @@ struct Axis {
     void span(float v, float reach, int& low, int& high) const {
         low = cellOf(static_cast<double>(v) - static_cast<double>(reach));
         high = cellOf(static_cast<double>(v) + static_cast<double>(reach));
+    }
+};
+
+// The lowest slots offered, in ascending order, at most the cap of a scan.
+struct LowestSlots {
+    int count = 0;
+    int slots[kMaxPairs];
+
+    // Whether a slot above s can still be among the lowest.
+    bool wantsAbove(int s) const { return count < kMaxPairs || s < slots[kMaxPairs - 1]; }
+
+    void offer(int s) {
+        int i;
+        if (count < kMaxPairs) {
+            i = count++;
+        } else if (s < slots[kMaxPairs - 1]) {
+            i = kMaxPairs - 1;
+        } else {
+            return;
+        }
+        for (; i > 0 && slots[i - 1] > s; --i) {
+            slots[i] = slots[i - 1];
+        }
+        slots[i] = s;
     }
 };
 
@@ -173,19 +200,39 @@ struct Grid {
         return b;
     }
 
-    // The slots of a block's entries for which inReach(entry) holds, into hits, in no
-    // particular order; returns how many.
-    template <typename InReach>
-    int collect(Block b, InReach inReach, int* hits) const {
-        int n = 0;
+    // Offers to lowest the slots of a block's entries that are in reach: near(entry) holds,
+    // and then confirm(slot). A short run of a row's entries is tested without branching, the
+    // confirmation kept for the few that are near; a long one cell by cell, in ascending slot
+    // order, leaving a cell as soon as no higher slot can be among the lowest, so that a heap
+    // of slots in one spot costs little more than the literal scan, which stops at its cap.
+    template <typename Near, typename Confirm>
+    void offerInReach(Block b, Near near, Confirm confirm, LowestSlots& lowest) const {
         for (int row = b.y0; row <= b.y1; ++row) {
+            int begin = first[row * x.cells + b.x0];
             int end = first[row * x.cells + b.x1 + 1];
-            for (int e = first[row * x.cells + b.x0]; e < end; ++e) {
-                hits[n] = entries[e].slot;
-                n += inReach(entries[e]) ? 1 : 0;
+            if (end - begin <= kShortRun) {
+                int found[kShortRun];
+                int n = 0;
+                for (int e = begin; e < end; ++e) {
+                    found[n] = entries[e].slot;
+                    n += near(entries[e]) ? 1 : 0;
+                }
+                for (int k = 0; k < n; ++k) {
+                    if (confirm(found[k])) {
+                        lowest.offer(found[k]);
+                    }
+                }
+                continue;
+            }
+            for (int c = row * x.cells + b.x0; c <= row * x.cells + b.x1; ++c) {
+                for (int e = first[c]; e < first[c + 1] && lowest.wantsAbove(entries[e].slot);
+                     ++e) {
+                    if (near(entries[e]) && confirm(entries[e].slot)) {
+                        lowest.offer(entries[e].slot);
+                    }
+                }
             }
         }
-        return n;
     }
 };
 
@@ -212,48 +259,19 @@ struct TouchMasks {
     }
 };
 
-// The lowest slots offered, in ascending order, at most the cap of a scan.
-struct LowestSlots {
-    int count = 0;
-    int slots[kMaxPairs];
-
-    // Whether a slot above s can still be among the lowest: once the buffer is full, the rest
-    // of a cell, whose slots ascend, need not be looked at.
-    bool wantsAbove(int s) const { return count < kMaxPairs || s < slots[kMaxPairs - 1]; }
-
-    void offer(int s) {
-        int i;
-        if (count < kMaxPairs) {
-            i = count++;
-        } else if (s < slots[kMaxPairs - 1]) {
-            i = kMaxPairs - 1;
-        } else {
-            return;
-        }
-        for (; i > 0 && slots[i - 1] > s; --i) {
-            slots[i] = slots[i - 1];
-        }
-        slots[i] = s;
-    }
-};
-
 Grid microbeGrid;
 Grid foodGrid;
 TouchMasks touchMasks;
-int hits[kMaxEntries];
 
 // Each unordered pair is looked at once, from its lower slot, and both cells are pushed. Cells
 // do not move during the pass, so the binned coordinates are the current ones.
 void separateFromHigherSlots(Scene& scene, int i) {
     Microbe& m = scene.microbes[i];
-    int found = microbeGrid.collect(
+    LowestSlots partners;
+    microbeGrid.offerInReach(
         microbeGrid.around(m.x, m.y, kSeparationReach),
         [&](const Entry& e) { return (e.slot > i) & (distance2(m, e.x, e.y) < kSeparationReach2); },
-        hits);
-    LowestSlots partners;
-    for (int k = 0; k < found; ++k) {
-        partners.offer(hits[k]);
-    }
+        [](int) { return true; }, partners);
     for (int k = 0; k < partners.count; ++k) {
         Microbe& n = scene.microbes[partners.slots[k]];
         separateMicrobe(m, n);
@@ -262,18 +280,13 @@ void separateFromHigherSlots(Scene& scene, int i) {
 }
 
 // Every food slot in reach counts towards the cap, whatever seekFood does with it. A particle
-// eaten since the grid was built is out of reach at its current x; one not eaten is where it
-// was binned.
+// that is near where it was binned is in reach unless it has been eaten since, which moved it
+// to kVacant: its current place is the one tested.
 void meetFood(Scene& scene, Microbe& m, Block b) {
-    int n = foodGrid.collect(
-        b, [&](const Entry& e) { return distance2(m, e.x, e.y) < kFoodReach2; }, hits);
     LowestSlots met;
-    for (int k = 0; k < n; ++k) {
-        const Food& f = scene.food[hits[k]];
-        if (distance2(m, f.x, f.y) < kFoodReach2) {
-            met.offer(hits[k]);
-        }
-    }
+    foodGrid.offerInReach(
+        b, [&](const Entry& e) { return distance2(m, e.x, e.y) < kFoodReach2; },
+        [&](int k) { return distance2(m, scene.food[k].x, scene.food[k].y) < kFoodReach2; }, met);
     for (int k = 0; k < met.count; ++k) {
         seekFood(m, scene.food[met.slots[k]]);
     }

@@ -22,6 +22,7 @@
 #include "simulation/input.h"
 #include "simulation/seeding.h"
 #include "simulation/step.h"
+#include "simulation/world.h"
 #include "support/random_control.h"
 #include "support/scenes.h"
 #include "tests/simulation/literal_step.h"
@@ -388,7 +389,7 @@ void apply(const Event& e, Scene& s) {
             touchScene(s, e.x, e.y);
             break;
         case Event::kMotion:
-            placeTouchPoint(s, e.x, sceneYFromSurface(e.y));
+            placeTouchPoint(s, e.x, sceneYFromSurface(e.y, scrollInfo.viewHeight));
             break;
         case Event::kGeometry:
             scrollInfo = e.geometry;
