@@ -14,9 +14,13 @@ packages=(
     xvfb xdotool xauth
 )
 
+# A package counts as installed for this machine's architecture (or for all): the arm64 or armhf
+# copy that a cross build installs does not provide the native one.
+arch=$(dpkg --print-architecture)
 missing=()
 for p in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    if ! dpkg-query -W -f='${Status} ${Architecture}\n' "$p" 2>/dev/null |
+        grep -Eq "^install ok installed ($arch|all)$"; then
         missing+=("$p")
     fi
 done
