@@ -408,6 +408,9 @@ public final class PondHost {
     }
 
     private void draw(Viewport viewport, long frameTimeNanos) {
+        // A frame that GL cannot draw counts too, so failing surfaces are retried at the cap.
+        drawnSinceShown = true;
+        lastDrawNanos = frameTimeNanos;
         Object context = gl.makeCurrent(viewport.window);
         if (context == null) {
             return;
@@ -421,8 +424,6 @@ public final class PondHost {
         library.step(stepSeconds(frameTimeNanos));
         library.render();
         gl.swap(viewport.window);
-        drawnSinceShown = true;
-        lastDrawNanos = frameTimeNanos;
     }
 
     private float stepSeconds(long frameTimeNanos) {

@@ -59,12 +59,17 @@ final class HostFixture {
         int contexts;
         int makeCurrentCalls;
         int releases;
+        /** While set, no surface can be made current, as when the platform's EGL fails. */
+        boolean unavailable;
         final List<Window> releasedSurfaces = Collections.synchronizedList(new ArrayList<>());
 
         @Override
         public Object makeCurrent(Object window) {
             Window w = (Window) window;
             ++makeCurrentCalls;
+            if (unavailable) {
+                return null;
+            }
             if (context == null) {
                 String error = TestGl.open(w.width, w.height);
                 check(error == null, "no EGL context: " + error);
