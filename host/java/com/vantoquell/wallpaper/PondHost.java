@@ -18,7 +18,7 @@ import java.util.List;
  * the pond twice a frame. The renderer is built once for each new GL context. Each step's length
  * comes from the frame times, is 0 for the first frame after a viewport is shown and never more
  * than {@link #MAX_STEP_SECONDS}, so a pause never reaches the pond as one long step. Frames are
- * drawn at most {@code maxFps} times a second, and none are asked for while nothing is visible.
+ * drawn at most {@link #MAX_FPS} times a second, and none are asked for while nothing is visible.
  */
 public final class PondHost {
     /** The GL side, used on the render thread only. */
@@ -42,12 +42,12 @@ public final class PondHost {
 
     /** Runs the render thread. */
     public interface Pacer {
-        /** From any thread: have the render thread call {@link #runEvents()} soon. */
+        /** From any thread: have the render thread call {@link PondHost#runEvents()} soon. */
         void wake(PondHost host);
 
         /**
-         * On the render thread: have it call {@link #frame(long)} once at the next frame time,
-         * with that time in nanoseconds of a monotonic clock.
+         * On the render thread: have it call {@link PondHost#frame(long)} once at the next frame
+         * time, with that time in nanoseconds of a monotonic clock.
          */
         void requestFrame(PondHost host);
 
@@ -121,7 +121,7 @@ public final class PondHost {
     /** The longest step, seconds: a frame that comes later than this is stepped by this. */
     public static final double MAX_STEP_SECONDS = 1.0 / 15.0;
     /** The frame rate cap a wallpaper needs: the pond moves slowly, and the battery matters. */
-    public static final int DEFAULT_MAX_FPS = 30;
+    public static final int MAX_FPS = 30;
     /** The world is two surfaces wide; the launcher's pages scroll across it. */
     static final int PAGES = 2;
 
@@ -157,9 +157,7 @@ public final class PondHost {
     private boolean drawnSinceShown;
     private long lastDrawNanos;
 
-    public PondHost(Gl gl, Pacer pacer) { this(gl, pacer, DEFAULT_MAX_FPS, NATIVE); }
-
-    public PondHost(Gl gl, Pacer pacer, int maxFps) { this(gl, pacer, maxFps, NATIVE); }
+    public PondHost(Gl gl, Pacer pacer) { this(gl, pacer, MAX_FPS, NATIVE); }
 
     PondHost(Gl gl, Pacer pacer, int maxFps, Library library) {
         if (maxFps <= 0) {

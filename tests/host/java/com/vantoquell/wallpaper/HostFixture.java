@@ -214,7 +214,7 @@ final class HostFixture {
     /** The frame clock, nanoseconds; far from 0, as a monotonic clock is. */
     long now = 5_000_000_000_000L;
 
-    HostFixture() { this(PondHost.DEFAULT_MAX_FPS); }
+    HostFixture() { this(PondHost.MAX_FPS); }
 
     HostFixture(int maxFps) { host = new PondHost(gl, pacer, maxFps, log); }
 
