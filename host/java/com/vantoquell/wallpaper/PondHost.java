@@ -51,6 +51,13 @@ public final class PondHost {
          */
         void requestFrame(PondHost host);
 
+        /**
+         * As requestFrame, at the first frame time that is frameTimeNanos or later: a time at
+         * most a frame interval after the frame being drawn. The display's frames in between
+         * need not wake the render thread.
+         */
+        void requestFrameAt(PondHost host, long frameTimeNanos);
+
         /** Whether the calling thread is the render thread. */
         boolean onRenderThread();
     }
@@ -133,7 +140,7 @@ public final class PondHost {
     private final Gl gl;
     private final Pacer pacer;
     private final Library library;
-    private final long frameNanos;
+    private final long framePeriodNanos;
 
     // Events waiting for the render thread, and how many were queued and applied so far.
     private final Object lock = new Object();
@@ -166,7 +173,11 @@ public final class PondHost {
         this.gl = gl;
         this.pacer = pacer;
         this.library = library;
-        this.frameNanos = 1_000_000_000L / maxFps;
+        // A frame is due a whole frame interval after the last, less an eighth for the jitter
+        // of the display's frame times: at 30 fps that draws at every second frame of a 60 Hz
+        // display and at every fourth of a 120 Hz one.
+        long frameNanos = 1_000_000_000L / maxFps;
+        this.framePeriodNanos = frameNanos - frameNanos / 8;
     }
 
     /** One engine's view of the pond. Its methods may be called from any thread. */
@@ -381,8 +392,13 @@ public final class PondHost {
     }
 
     private void requestFrameIfDrawable() {
-        if (!framePending && drawnViewport() != null) {
-            framePending = true;
+        if (framePending || drawnViewport() == null) {
+            return;
+        }
+        framePending = true;
+        if (drawnSinceShown) {
+            pacer.requestFrameAt(this, lastDrawNanos + framePeriodNanos);
+        } else {
             pacer.requestFrame(this);
         }
     }
@@ -398,11 +414,8 @@ public final class PondHost {
         return drawn;
     }
 
-    // A frame is due a whole frame interval after the last, less an eighth for the jitter of
-    // the display's frame times: at 30 fps that draws every second frame of a 60 Hz display and
-    // every fourth of a 120 Hz one.
     private boolean frameDue(long frameTimeNanos) {
-        return !drawnSinceShown || frameTimeNanos - lastDrawNanos >= frameNanos - frameNanos / 8;
+        return !drawnSinceShown || frameTimeNanos - lastDrawNanos >= framePeriodNanos;
     }
 
     private void draw(Viewport viewport, long frameTimeNanos) {

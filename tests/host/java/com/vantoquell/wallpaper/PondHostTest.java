@@ -215,31 +215,43 @@ public final class PondHostTest {
         f.detachAll(home);
     }
 
-    /** At most the cap's frame rate on any display, every frame stepped by its own length. */
+    /**
+     * At most the cap's frame rate on any display, every frame stepped by its own length; the
+     * frames in between are not asked for, and a frame that comes anyway draws nothing.
+     */
     static void pacing() {
         // {cap, display refresh in Hz, steps in two seconds}
         int[][] cases = {{30, 60, 60}, {30, 120, 60}, {30, 90, 60}, {30, 30, 60}, {60, 60, 120},
             {60, 120, 120}, {30, 24, 48}};
         for (int[] c : cases) {
-            HostFixture f = new HostFixture(c[0]);
-            PondHost.Viewport home = f.shownViewport(new Window("home", WIDTH, HEIGHT));
-            long vsync = 1_000_000_000L / c[1];
-            f.frames(1, vsync);
-            int start = f.log.calls.size();
-            f.frames(2 * c[1], vsync);
-            int steps = 0;
-            double seconds = 0.0;
-            for (String call : f.log.since(start)) {
-                if (call.startsWith("step ")) {
-                    ++steps;
-                    seconds += Float.parseFloat(call.substring(5));
+            for (boolean everyFrame : new boolean[] {false, true}) {
+                HostFixture f = new HostFixture(c[0]);
+                PondHost.Viewport home = f.shownViewport(new Window("home", WIDTH, HEIGHT));
+                long vsync = 1_000_000_000L / c[1];
+                f.frames(1, vsync);
+                int start = f.log.calls.size();
+                int called = 2 * c[1];
+                if (everyFrame) {
+                    f.frames(called, vsync);
+                } else {
+                    called = f.display(called, vsync);
                 }
+                int steps = 0;
+                double seconds = 0.0;
+                for (String call : f.log.since(start)) {
+                    if (call.startsWith("step ")) {
+                        ++steps;
+                        seconds += Float.parseFloat(call.substring(5));
+                    }
+                }
+                String what = c[0] + " fps cap at " + c[1] + " Hz"
+                    + (everyFrame ? ", called every frame" : "");
+                check(steps == c[2], what + ": " + steps + " steps in 2 s, not " + c[2]);
+                check(Math.abs(seconds - 2.0) < 1e-3, what + ": the steps add up to " + seconds);
+                check(everyFrame || called == steps, what + ": called for " + called + " frames");
+                check(f.pacer.frameRequests == called + 1, what + ": a frame was not asked for");
+                f.detachAll(home);
             }
-            String what = c[0] + " fps cap at " + c[1] + " Hz";
-            check(steps == c[2], what + ": " + steps + " steps in 2 s, not " + c[2]);
-            check(Math.abs(seconds - 2.0) < 1e-3, what + ": the steps add up to " + seconds + " s");
-            check(f.pacer.frameRequests == 2 * c[1] + 1, what + ": a frame was not asked for");
-            f.detachAll(home);
         }
     }
 
