@@ -14,13 +14,13 @@ packages=(
     xvfb xdotool xauth
 )
 
-# A package counts as installed for this machine's architecture (or for all): the arm64 or armhf
-# copy that a cross build installs does not provide the native one.
-arch=$(dpkg --print-architecture)
+# A package counts only when it is installed for this machine's architecture (or for all): the
+# arm64 or armhf copy that a cross build installs does not serve the native build.
+native=$(dpkg --print-architecture)
 missing=()
 for p in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status} ${Architecture}\n' "$p" 2>/dev/null |
-        grep -Eq "^install ok installed ($arch|all)$"; then
+        grep -Eq "^install ok installed ($native|all)\$"; then
         missing+=("$p")
     fi
 done
