@@ -1,5 +1,5 @@
 // The host surface: guards against missing prerequisites, the lifetimes of the scene and the
-// clock, factory(), the input conversion, and coincident cells.
+// clock, factory(), the input conversion, and coincident microbes.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -80,7 +80,7 @@ TEST_F(Guards, ClearSceneTwiceIsHarmlessAndKeepsTheClock) {
 
 using Lifetimes = BridgeTest;
 
-TEST_F(Lifetimes, InitSceneResetsClockAndSeedsFromCurrentGeometry) {
+TEST_F(Lifetimes, InitSceneResetsClockAndSeedsFromCurrentScrollInfo) {
     host::setScrollInfo(1080, 1920, 1080, 1920, 0);
     t = 42.0f;
     host::initScene();
@@ -242,9 +242,9 @@ TEST_F(Input, TouchLandsAtViewHeightMinusY) {
     EXPECT_FALSE(isLive(scene->food[55]));
 }
 
-using CoincidentCells = BridgeTest;
+using CoincidentMicrobes = BridgeTest;
 
-TEST_F(CoincidentCells, NewSceneWithoutGeometryKeepsAllThirtyCells) {
+TEST_F(CoincidentMicrobes, NewSceneWithoutScrollInfoKeepsAllThirtyMicrobes) {
     host::initScene();
     for (int frame = 0; frame < 120; ++frame) {
         host::step(1.0f / 60.0f);
@@ -256,7 +256,7 @@ TEST_F(CoincidentCells, NewSceneWithoutGeometryKeepsAllThirtyCells) {
             }
         }
     }
-    // Then the host's geometry arrives and the pond carries on.
+    // Then the host's scroll info arrives and the pond carries on.
     host::setScrollInfo(1080, 1920, 1080, 1920, 0);
     for (int frame = 0; frame < 60; ++frame) {
         host::step(1.0f / 60.0f);
@@ -266,7 +266,7 @@ TEST_F(CoincidentCells, NewSceneWithoutGeometryKeepsAllThirtyCells) {
     }
 }
 
-TEST_F(CoincidentCells, CellsOnEachOtherAndOnATouchPointSurviveAStep) {
+TEST_F(CoincidentMicrobes, MicrobesOnEachOtherAndOnATouchPointSurviveAStep) {
     host::setScrollInfo(1000, 800, 512, 800, 0);
     host::initScene();
     for (int i = 0; i < kInitialMicrobes; ++i) {

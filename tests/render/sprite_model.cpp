@@ -10,7 +10,7 @@ float clamp(float v, float lo, float hi) {
     return std::min(std::max(v, lo), hi);
 }
 
-// A colour channel as an RGBA8 framebuffer stores it.
+// A color channel as an RGBA8 framebuffer stores it.
 int unorm8(float v) {
     return static_cast<int>(std::lround(clamp(v, 0.0f, 1.0f) * 255.0f));
 }
@@ -129,7 +129,7 @@ void ModelFrame::draw(const Sprite& sprite) {
                 continue;
             }
             Rgba f = sprite.fragment((px - sprite.x) / size, -(py - sprite.y) / size);
-            // The blend unit works in 8 bits: the source colour and alpha are rounded to 8
+            // The blend unit works in 8 bits: the source color and alpha are rounded to 8
             // bits, their product rounded, and the sum saturated.
             int a = unorm8(f.a);
             int* dst = &rgb_[static_cast<std::size_t>(3 * (y * width_ + x))];

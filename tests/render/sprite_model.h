@@ -15,7 +15,7 @@ struct Rgba {
 };
 
 // One point sprite: its centre in window pixels (y up), its size in pixels, and its fragment
-// colour as a function of the sprite coordinate given = gl_PointCoord - 0.5.
+// color as a function of the sprite coordinate given = gl_PointCoord - 0.5.
 struct Sprite {
     float x, y;
     float size;
@@ -50,7 +50,7 @@ struct Picture {
 };
 
 // A frame cleared to opaque black with the sprites blended over it in order, each fragment
-// adding its colour times its alpha, in the 8 bits per channel of an RGBA8 framebuffer.
+// adding its color times its alpha, in the 8 bits per channel of an RGBA8 framebuffer.
 class ModelFrame {
   public:
     ModelFrame(int width, int height);
@@ -62,8 +62,8 @@ class ModelFrame {
     std::vector<int> rgb_;
 };
 
-// Draws every slot of the scene's arrays, in the renderer's order: decorations, corpses, food,
-// microbes, each layer only when its flag says it has a program.
+// Draws every slot of the scene's arrays, in the renderer's order: decorations, dead microbes,
+// food, microbes, each layer only when its flag says it has a program.
 struct DrawnLayers {
     bool decorations = true, deadMicrobes = true, food = true, microbes = true;
 };
