@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "simulation/clock.h"
 #include "simulation/seeding.h"
 #include "simulation/step.h"
 #include "tests/bridge/bridge_support.h"
@@ -91,6 +92,26 @@ TEST_F(Lifetimes, InitSceneResetsClockAndSeedsFromCurrentScrollInfo) {
     EXPECT_TRUE(sameBytes(*scene, *seededHere()));
     // Nothing derived is computed until the next step.
     EXPECT_TRUE(sameBounds(worldBounds, {0.0f, 800.0f, 1440.0f, 0.0f}));
+}
+
+// initScene starts the clock afresh, rebases forgotten: the pond it makes steps as a fresh
+// process's pond would.
+TEST_F(Lifetimes, InitSceneForgetsEarlierRebases) {
+    host::setScrollInfo(1000, 800, 512, 800, 0);
+    auto run = [] {
+        vtest::setRandomState(kSeed);
+        host::initScene();
+        for (int frame = 0; frame < 120; ++frame) {
+            host::step(1.0f / 60.0f);
+        }
+        return std::make_unique<Scene>(*scene);
+    };
+    auto fresh = run();
+    t = kClockBound - 0.01f;
+    host::step(0.02f);
+    ASSERT_LT(t, kClockBound - 1.0f) << "rebased";
+    auto again = run();
+    EXPECT_TRUE(sameBytes(*again, *fresh));
 }
 
 TEST_F(Lifetimes, SecondInitSceneReplacesTheSceneAndSparesAFactoryBlock) {
