@@ -4,11 +4,15 @@
 #   make preview       builds the preview alone and renders the pond to pictures in out/
 #   make sanitize      the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer
 #   make clang         the whole suite again built with clang, the compiler of the Android NDK
+#   make arm64         the suite cross-built for arm64 and run under qemu-aarch64
+#   make armhf         the suite cross-built for 32-bit ARM and run under qemu-arm
 #   make format        formats the C++, Java and CMake files; make format-check only checks them
 
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 CLANG_BUILD ?= build-clang
+ARM64_BUILD ?= build-arm64
+ARMHF_BUILD ?= build-armhf
 JOBS ?= $(shell nproc)
 # Warnings are errors in CI (CI=true) and on demand (WERROR=ON).
 WERROR ?= $(if $(CI),ON,OFF)
@@ -19,7 +23,7 @@ CLANG_FORMAT ?= clang-format-14
 CMAKE_FORMAT ?= cmake-format
 CMAKE_FORMAT_VERSION = 0.6.13
 
-.PHONY: deps configure build test sanitize clang preview format format-check clean
+.PHONY: deps deps-arm configure build test sanitize clang arm64 armhf preview format format-check clean
 
 deps:
 ifneq ($(DEPS),0)
@@ -46,6 +50,26 @@ clang: deps
 	cmake --build $(CLANG_BUILD) -j $(JOBS)
 	ctest --test-dir $(CLANG_BUILD) --output-on-failure -j $(JOBS)
 
+deps-arm:
+ifneq ($(DEPS),0)
+	@bash scripts/install-deps.sh --arm
+endif
+
+# Cross builds of the library and its test programs (the preview, the benchmarks and the JVM
+# test are the build machine's business), each test program run under qemu-user.
+#   $(call cross_suite,build folder,toolchain file)
+define cross_suite
+	cmake -S . -B $(1) $(CMAKE_FLAGS) -DVANTOQUELL_TOOLS=OFF --toolchain cmake/toolchains/$(2).cmake
+	cmake --build $(1) -j $(JOBS)
+	ctest --test-dir $(1) --output-on-failure -j $(JOBS)
+endef
+
+arm64: deps-arm
+	$(call cross_suite,$(ARM64_BUILD),aarch64-linux-gnu)
+
+armhf: deps-arm
+	$(call cross_suite,$(ARMHF_BUILD),arm-linux-gnueabihf)
+
 FORMAT_FILES = $(shell git ls-files '*.cpp' '*.h' '*.java')
 CMAKE_FILES = $(shell git ls-files '*CMakeLists.txt' '*.cmake')
 
@@ -62,7 +86,7 @@ format-check: deps
 	@$(CMAKE_FORMAT) --check $(CMAKE_FILES) && echo "$(CMAKE_FORMAT): clean"
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(ARM64_BUILD) $(ARMHF_BUILD)
 
 # The desktop preview with its defaults: pictures and an animation of the pond in out/. Only the
 # preview and the library are built, not the tests.

@@ -1,7 +1,8 @@
 // The simulation is reproducible bit for bit: a scripted minute of a seeded pond, driven through
-// the host surface, hashes to the same value on every build, sanitized or not. A change that
-// moves one float by one ulp changes the hash; if a change of behaviour is intended, the new
-// value is taken only after the behaviour tests say the change is right.
+// the host surface, hashes to the same value on every build, sanitized or not, that uses the
+// same maths library. A change that moves one float by one ulp changes the hash; if a change of
+// behaviour is intended, the new values are taken only after the behaviour tests say the change
+// is right.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,6 +13,20 @@
 #include "support/host_calls.h"
 
 namespace {
+
+// The hash of the scripted minute, per maths library. The simulation calls the platform's sinf,
+// cosf, atan2f and hypotf, and maths libraries do not all round them alike; 0 when no hash is
+// pinned for this one.
+#if defined(__GLIBC__) && (defined(__x86_64__) || defined(__arm__))
+// glibc on x86-64 and on 32-bit ARM: the same results for every call the minute makes.
+constexpr uint64_t kPinnedHash = 0x2974eec3506852d5ull;
+#elif defined(__GLIBC__) && defined(__aarch64__)
+// glibc on arm64 rounds atan2f correctly where x86-64's returns one ulp less, for about 0.1 % of
+// the arguments a pond asks for; the first value to differ is a microbe's heading after step 174.
+constexpr uint64_t kPinnedHash = 0xa32be0b96b29bc60ull;
+#else
+constexpr uint64_t kPinnedHash = 0;
+#endif
 
 // FNV-1a over raw bytes.
 uint64_t hashBytes(uint64_t h, const void* data, size_t size) {
@@ -56,7 +71,10 @@ uint64_t scriptedRunHash(int frames) {
 }
 
 TEST(Determinism, ScriptedMinuteHashesToKnownValue) {
-    EXPECT_EQ(scriptedRunHash(3600), 0x2974eec3506852d5ull);
+    if (kPinnedHash == 0) {
+        GTEST_SKIP() << "no hash is pinned for this maths library";
+    }
+    EXPECT_EQ(scriptedRunHash(3600), kPinnedHash);
 }
 
 TEST(Determinism, SameCallsGiveSameBytes) {
