@@ -9,9 +9,10 @@
 //
 // The ponds:
 // - typical: ten simulated minutes of the desktop preview's warm-up (a 1080 x 960 world, one
-//   touch a second at spots spread by golden-ratio steps, 30 frames a second), about 50 cells
+//   touch a second at spots spread by golden-ratio steps, 30 frames a second), about 50 microbes
 //   and 150 food particles; the replay goes on feeding.
-// - crowded: every microbe, food and husk slot in use over a 2160 x 1920 world and 15 active
+// - crowded: every microbe, food and dead microbe slot in use over a 2160 x 1920 world and 15
+// active
 //   touch points; the worst case of the literal scans.
 // - burst: the typical pond while a finger taps across it every frame, heaping food and keeping
 //   every touch point active.
@@ -206,16 +207,16 @@ void stepLibrary(Scene& s, float dt) {
     stepScene(s, dt);
 }
 
-// How many cells and food particles the pond starts its replay with.
+// How many microbes and food particles the pond starts its replay with.
 void countLive(benchmark::State& state, Pond pond) {
-    int cells = 0, food = 0;
+    int microbes = 0, food = 0;
     for (const Microbe& m : snapshot(pond).scene.microbes) {
-        cells += isLive(m) ? 1 : 0;
+        microbes += isLive(m) ? 1 : 0;
     }
     for (const Food& f : snapshot(pond).scene.food) {
         food += isLive(f) ? 1 : 0;
     }
-    state.counters["cells"] = cells;
+    state.counters["microbes"] = microbes;
     state.counters["food"] = food;
 }
 

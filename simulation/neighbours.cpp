@@ -2,24 +2,25 @@
 //
 // Every live microbe meets, in slot order, the higher live microbes closer than 30 (at most
 // four pairs), the food slots closer than 80 (at most four) and every active touch point closer
-// than 80. A literal scan tests every slot; here each array is sorted into grid cells at least
-// one reach wide, and a microbe tests only the slots in its own cell and the eight around it,
+// than 80. A literal scan tests every slot; here the microbes and the food are sorted into grid
+// cells at the start of the pass, each active touch point marks the cells from which it can be
+// reached, and a microbe tests only the slots of the cells that can hold a partner in reach,
 // then meets those in reach in ascending slot order. That is exactly the literal scan's partner
 // list, cut by the caps at the same partner, so every velocity sum forms in the same order:
 //
 // - The reach test is the same float expression on the same values. A squared distance below
 //   r * r needs |dx| < r and |dy| < r in exact arithmetic (rounding is monotone and r is exact),
-//   so a partner in reach is never more than one cell away on either axis.
-// - Nothing a cell was binned by moves during the pass: separation, feeding and touch points
+//   and the cells looked at hold every point that close on both axes (Axis::span).
+// - Nothing a slot was binned by moves during the pass: separation, feeding and touch points
 //   change velocities, energies and pulse times. The one coordinate written is the x of an
 //   eaten particle, which becomes kVacant, out of every live microbe's reach; the reach test is
 //   made on the current values, so a particle eaten earlier in the pass is skipped, as in the
 //   literal scan. A microbe's own scan never revisits a particle it has passed, so its partners
 //   are the lowest slots in reach when its scan begins.
-// - Coordinates beyond the grid are clamped into its border cells before any conversion to an
-//   integer, which keeps neighbouring cells neighbours; NaN and infinite coordinates are never
-//   in reach of anything (every difference with them is NaN or infinite), so they are not binned
-//   at all, and a live microbe with one meets nobody.
+// - Coordinates beyond the world are clamped into the border cells before any conversion to an
+//   integer, which keeps the order of cells the order of coordinates; NaN and infinite
+//   coordinates are never in reach of anything (every difference with them is NaN or
+//   infinite), so they are not binned at all, and a live microbe with one meets nobody.
 //
 // The grids live in static storage, rebuilt at every pass, so any scene can be stepped
 // (factory() scenes too) and nothing is allocated.
@@ -50,9 +51,10 @@ static_assert(kMaxPairs == kMaxFoodMet, "one buffer size serves both caps");
 // live microbe's reach; vacant slots (kVacant) are left out of the grid.
 constexpr float kFoodReachableX = kLiveThreshold - kFoodReach;
 
-// Cells per axis at most, and the grid's shape: cells of about kCellsPerEntry per binned slot,
-// but no narrower than kMinCellOfReach of the reach. Narrow cells fit a query's square more
-// tightly; more cells cost more to clear and sum at every pass. Chosen by measurement.
+// Cells per axis at most, and the grid's shape: about kCellsPerEntry cells per binned slot, none
+// narrower than kMinCellOfReach reaches. Measured on a typical and a crowded pond, narrower
+// cells (down to a quarter of the reach) and other densities (from 1 to 8 cells a slot) made
+// no difference beyond the noise: what narrower cells save in candidates they spend in cells.
 constexpr int kMaxCellsPerAxis = 64;
 constexpr int kMaxCells = kMaxCellsPerAxis * kMaxCellsPerAxis;
 constexpr double kCellsPerEntry = 2.0;
@@ -263,8 +265,8 @@ Grid microbeGrid;
 Grid foodGrid;
 TouchMasks touchMasks;
 
-// Each unordered pair is looked at once, from its lower slot, and both cells are pushed. Cells
-// do not move during the pass, so the binned coordinates are the current ones.
+// Each unordered pair is looked at once, from its lower slot, and both microbes are pushed.
+// Microbes do not move during the pass, so the binned coordinates are the current ones.
 void separateFromHigherSlots(Scene& scene, int i) {
     Microbe& m = scene.microbes[i];
     LowestSlots partners;

@@ -21,7 +21,7 @@ float distance2(const Microbe& m, float x, float y) {
     return dy * dy + dx * dx;
 }
 
-// Each unordered pair is looked at once, from its lower slot, and both cells are pushed.
+// Each unordered pair is looked at once, from its lower slot, and both microbes are pushed.
 void separateFromHigherSlots(Scene& scene, int i) {
     Microbe& m = scene.microbes[i];
     int pairs = 0;
@@ -77,7 +77,7 @@ void stepSceneWith(Scene& scene, float dt, void (*interact)(Scene&)) {
     interact(scene);
     integrateMicrobes(scene, dt);
     driftAllFood(scene, dt);
-    sinkCorpses(scene, dt);
+    sinkDeadMicrobes(scene, dt);
     spawnFood(scene);
     divideAndDie(scene);
     recolorOffscreenMicrobe(scene);

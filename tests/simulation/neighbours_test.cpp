@@ -2,8 +2,8 @@
 // slot. Randomised scenes and call sequences are played through a whole step with each, and
 // after every step the two scene blocks and the lrand48 states must be the same, byte for byte.
 // The scenes are made to break a broadphase: crowds that hit the caps, partners at exactly 30
-// and 80 units and one ulp either side, coincident cells, touch points on cells, coordinates far
-// outside the world, NaN and infinite coordinates in live slots, full arrays, tiny and huge
+// and 80 units and one ulp either side, coincident microbes, touch points on microbes, coordinates
+// far outside the world, NaN and infinite coordinates in live slots, full arrays, tiny and huge
 // worlds, and geometry that changes between steps.
 #include <gtest/gtest.h>
 
@@ -210,15 +210,15 @@ std::unique_ptr<Scene> randomScene(Dice& dice) {
             x = dice.range(0.0f, width);
         }
     };
-    Placer cells{dice, width, height, {}};
+    Placer microbes{dice, width, height, {}};
     fillSlots(dice, kMaxMicrobes, count(kMaxMicrobes), [&](int i) {
         Microbe& m = s->microbes[i];
         fillMicrobe(dice, m);
-        cells.place(m.x, m.y);
+        microbes.place(m.x, m.y);
         keepLive(m.x);
     });
-    // Food and touch points gather about the cells.
-    Placer food{dice, width, height, cells.anchors};
+    // Food and touch points gather about the microbes.
+    Placer food{dice, width, height, microbes.anchors};
     fillSlots(dice, kMaxFood, count(kMaxFood), [&](int i) {
         Food& f = s->food[i];
         f.phase = dice.range(0.0f, 1.0f);
@@ -228,7 +228,7 @@ std::unique_ptr<Scene> randomScene(Dice& dice) {
     fillSlots(dice, kMaxDeadMicrobes, count(kMaxDeadMicrobes), [&](int i) {
         s->deadMicrobes[i] = {dice.range(0.0f, width), dice.range(-9.0f, height), 0.0f, 1.0f};
     });
-    Placer touches{dice, width, height, cells.anchors};
+    Placer touches{dice, width, height, microbes.anchors};
     fillSlots(dice, kMaxTouchPoints, count(kMaxTouchPoints), [&](int i) {
         TouchPoint& p = s->touchPoints[i];
         touches.place(p.x, p.y);
@@ -241,16 +241,16 @@ std::unique_ptr<Scene> randomScene(Dice& dice) {
 
 // What the scenes of a run contained, so that the run can show it met every hard case.
 struct Tally {
-    int capsCut = 0;          // a microbe with five or more higher cells in reach
+    int capsCut = 0;          // a microbe with five or more higher microbes in reach
     int foodCapsCut = 0;      // a microbe with five or more food slots in reach
     int exactlyAtReach = 0;   // a pair at squared distance exactly 900 or 6400
     int oneUlpInside = 0;     // a pair whose squared distance is the float just below
-    int coincident = 0;       // two live cells on the same point
-    int touchOnCell = 0;      // an active touch point exactly on a live cell
-    int sharedFood = 0;       // food within 10 of one cell and in reach of another
-    int vacantInReach = 0;    // a food slot that is not live but in a live cell's reach
-    int wildLive = 0;         // a live cell at a NaN, infinite or huge coordinate
-    int allFull = 0;          // every microbe, food, corpse and touch point slot in use
+    int coincident = 0;       // two live microbes on the same point
+    int touchOnMicrobe = 0;   // an active touch point exactly on a live microbe
+    int sharedFood = 0;       // food within 10 of one microbe and in reach of another
+    int vacantInReach = 0;    // a food slot that is not live but in a live microbe's reach
+    int wildLive = 0;         // a live microbe at a NaN, infinite or huge coordinate
+    int allFull = 0;          // every microbe, food, dead microbe and touch point slot in use
     int geometryChanges = 0;  // a step after the world changed size
 
     void count(const Scene& s) {
@@ -294,7 +294,7 @@ struct Tally {
             }
             foodCapsCut += food > 4;
             for (const TouchPoint& p : s.touchPoints) {
-                touchOnCell += isActive(p, t) && p.x == m.x && p.y == m.y;
+                touchOnMicrobe += isActive(p, t) && p.x == m.x && p.y == m.y;
             }
         }
         for (const Food& f : s.food) {
@@ -370,7 +370,7 @@ Event randomEvent(Dice& dice, const Scene& s) {
         return e;
     }
     e.kind = r < 0.8 ? Event::kTouch : Event::kMotion;
-    // On a live cell, near one, or anywhere; y in surface pixels.
+    // On a live microbe, near one, or anywhere; y in surface pixels.
     const Microbe& m = s.microbes[dice.below(kMaxMicrobes)];
     float sceneY;
     if (isLive(m) && dice.chance(0.7)) {
@@ -465,7 +465,7 @@ TEST(NeighbourPass, MatchesTheLiteralScanOnRandomScenesAndCalls) {
     EXPECT_GT(tally.exactlyAtReach, 1);
     EXPECT_GT(tally.oneUlpInside, 1);
     EXPECT_GT(tally.coincident, 1);
-    EXPECT_GT(tally.touchOnCell, 1);
+    EXPECT_GT(tally.touchOnMicrobe, 1);
     EXPECT_GT(tally.sharedFood, 1);
     EXPECT_GT(tally.vacantInReach, 1);
     EXPECT_GT(tally.wildLive, 1);
