@@ -1,18 +1,22 @@
 # One command each for the common jobs; every target installs what it needs first.
-#   make test      installs the Debian packages, builds, runs every test
+#   make test      installs the Debian packages, builds, runs every test (web-test included)
 #   make preview   builds and renders the pond to pictures in out/
 #   make sanitize  the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer
 #   make clang     the whole suite again built with clang, the compiler of the Android NDK
+#   make web       builds the pond's web page into out/web/ (WebAssembly and WebGL)
+#   make web-test  the web build's tests under Node, and the page in headless Chromium
 
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 CLANG_BUILD ?= build-clang
+WEB_BUILD ?= build-web
+WEB_OUT ?= out/web
 JOBS ?= $(shell nproc)
 # Warnings are errors in CI (CI=true) and on demand (WERROR=ON).
 WERROR ?= $(if $(CI),ON,OFF)
 CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOQUELL_WERROR=$(WERROR)
 
-.PHONY: deps build test sanitize clang preview format format-check clean
+.PHONY: deps build test sanitize clang preview format format-check clean web web-test
 
 deps:
 	@bash scripts/install-deps.sh
@@ -23,6 +27,7 @@ build: deps
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory web-test
 
 sanitize: deps
 	cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DVANTOQUELL_SANITIZE=ON
@@ -44,8 +49,31 @@ format-check:
 	@clang-format --dry-run --Werror $(FORMAT_FILES) && echo "clang-format: clean"
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(WEB_BUILD)
 
 # The desktop preview with its defaults: pictures and an animation of the pond in out/.
 preview: build
 	$(BUILD)/tools/preview/vantoquell-preview --out out
+
+# The web page: the library and its host compiled with Emscripten, into $(WEB_OUT).
+web:
+	@bash scripts/install-deps.sh web
+	emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DVANTOQUELL_WERROR=$(WERROR)
+	cmake --build $(WEB_BUILD) -j $(JOBS) --target vantoquell_page
+	mkdir -p $(WEB_OUT)
+	cp $(WEB_BUILD)/web/index.html $(WEB_BUILD)/web/vantoquell.js $(WEB_BUILD)/web/vantoquell.wasm \
+		$(WEB_OUT)/
+	@echo "The page is in $(WEB_OUT)/. It loads its .wasm over HTTP, so serve it:"
+	@echo "    node web/serve.mjs $(WEB_OUT) 8000"
+	@echo "and open http://127.0.0.1:8000/ (add ?seed=N for another pond)."
+
+# The simulation and bridge tests built with em++ and run under Node, then the page in
+# headless Chromium against the desktop preview (built by make build).
+web-test: web build
+	@bash scripts/install-deps.sh browser
+	cmake --build $(WEB_BUILD) -j $(JOBS)
+	ctest --test-dir $(WEB_BUILD) --output-on-failure -j $(JOBS)
+	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+	VANTOQUELL_WEB=$(WEB_OUT) VANTOQUELL_WEB_BUILD=$(WEB_BUILD) \
+		VANTOQUELL_PREVIEW=$(BUILD)/tools/preview/vantoquell-preview \
+		node --test tests/web/browser.test.mjs

@@ -1,10 +1,16 @@
 # The platform interfaces the library calls: OpenGL ES 2.0, the Android log and the JNI headers.
-# Provides the interface target vantoquell_platform and, on Linux, VANTOQUELL_LOG_RUNPATH.
+# Provides the interface target vantoquell_platform and, on Linux, VANTOQUELL_LOG_RUNPATH. In a
+# web build (Emscripten) the platform is the browser's WebGL 1, see Emscripten.cmake.
 
 add_library(vantoquell_platform INTERFACE)
 
 if(ANDROID)
     target_link_libraries(vantoquell_platform INTERFACE GLESv2 log)
+    return()
+endif()
+
+if(EMSCRIPTEN)
+    include(${CMAKE_CURRENT_LIST_DIR}/Emscripten.cmake)
     return()
 endif()
 

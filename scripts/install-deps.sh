@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing and previewing need.
 # Only what is missing is installed; nothing happens when everything is there.
+#   scripts/install-deps.sh           the build, the tests and the preview
+#   scripts/install-deps.sh web       also Emscripten, for the web page and its Node tests
+#   scripts/install-deps.sh browser   also Chromium and npm, for the page's browser test
 set -euo pipefail
 
 packages=(
@@ -13,6 +16,18 @@ packages=(
     libpng-dev libwebp-dev libglfw3-dev
     xvfb xdotool xauth
 )
+for group in "$@"; do
+    case "$group" in
+        # GoogleTest's source (googletest) is built for the web.
+        web) packages+=(emscripten googletest) ;;
+        browser)
+            packages+=(chromium)
+            # npm comes with some builds of Node itself; Debian's comes as a package.
+            command -v npm >/dev/null || packages+=(npm)
+            ;;
+        *) echo "install-deps.sh: unknown group '$group'" >&2; exit 2 ;;
+    esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -2,6 +2,10 @@
 // the host surface, hashes to the same value on every build, sanitized or not. A change that
 // moves one float by one ulp changes the hash; if a change of behaviour is intended, the new
 // value is taken only after the behaviour tests say the change is right.
+//
+// Exactness holds per maths library: sinf, cosf, atan2f and hypotf are the platform's, and two
+// libraries may round a few results differently in the last bit, after which the scenes part.
+// So the pinned value is one per maths library.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,6 +16,14 @@
 #include "tests/support/host_calls.h"
 
 namespace {
+
+// The hash of the scripted minute, for the maths library this build calls.
+constexpr uint64_t kScriptedMinuteHash =
+#if defined(__EMSCRIPTEN__)
+    0x7d994109ad17b811ull;  // Emscripten's libm (musl's), the web build at any optimisation
+#else
+    0x2974eec3506852d5ull;  // glibc on x86-64, with g++ or clang, sanitized or not
+#endif
 
 // FNV-1a over raw bytes.
 uint64_t hashBytes(uint64_t h, const void* data, size_t size) {
@@ -56,7 +68,7 @@ uint64_t scriptedRunHash(int frames) {
 }
 
 TEST(Determinism, ScriptedMinuteHashesToKnownValue) {
-    EXPECT_EQ(scriptedRunHash(3600), 0x2974eec3506852d5ull);
+    EXPECT_EQ(scriptedRunHash(3600), kScriptedMinuteHash);
 }
 
 TEST(Determinism, SameCallsGiveSameBytes) {
