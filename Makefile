@@ -1,10 +1,12 @@
-# One command each for the common jobs; every target installs what it needs first.
-#   make test      installs the Debian packages, builds, runs every test (web-test included)
-#   make preview   builds and renders the pond to pictures in out/
-#   make sanitize  the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer
-#   make clang     the whole suite again built with clang, the compiler of the Android NDK
-#   make web       builds the pond's web page into out/web/ (WebAssembly and WebGL)
-#   make web-test  the web build's tests under Node, and the page in headless Chromium
+# One command each for the common jobs; every target installs what it needs first, unless
+# DEPS=0 (for machines that manage their own packages: make test DEPS=0).
+#   make test          installs the Debian packages, builds, runs every test (web-test too)
+#   make preview       builds the preview alone and renders the pond to pictures in out/
+#   make sanitize      the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer
+#   make clang         the whole suite again built with clang, the compiler of the Android NDK
+#   make format        formats the C++, Java and CMake files; make format-check only checks them
+#   make web           builds the pond's web page into out/web/ (WebAssembly and WebGL 1)
+#   make web-test      the web build's tests under Node, and the page in headless Chromium
 
 BUILD ?= build
 ASAN_BUILD ?= build-asan
@@ -15,14 +17,23 @@ JOBS ?= $(shell nproc)
 # Warnings are errors in CI (CI=true) and on demand (WERROR=ON).
 WERROR ?= $(if $(CI),ON,OFF)
 CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOQUELL_WERROR=$(WERROR)
+DEPS ?= 1
+# The formatters are pinned: another version formats differently. Debian 12 has these.
+CLANG_FORMAT ?= clang-format-14
+CMAKE_FORMAT ?= cmake-format
+CMAKE_FORMAT_VERSION = 0.6.13
 
-.PHONY: deps build test sanitize clang preview format format-check clean web web-test
+.PHONY: deps configure build test sanitize clang preview format format-check clean web web-test
 
 deps:
+ifneq ($(DEPS),0)
 	@bash scripts/install-deps.sh
+endif
 
-build: deps
+configure: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: build
@@ -41,23 +52,34 @@ clang: deps
 	ctest --test-dir $(CLANG_BUILD) --output-on-failure -j $(JOBS)
 
 FORMAT_FILES = $(shell git ls-files '*.cpp' '*.h' '*.java')
+CMAKE_FILES = $(shell git ls-files '*CMakeLists.txt' '*.cmake')
 
-format:
-	clang-format -i $(FORMAT_FILES)
+format: deps
+	@$(CMAKE_FORMAT) --version | grep -qx '$(CMAKE_FORMAT_VERSION)' || \
+		{ echo "$(CMAKE_FORMAT) is not version $(CMAKE_FORMAT_VERSION)"; exit 1; }
+	$(CLANG_FORMAT) -i $(FORMAT_FILES)
+	$(CMAKE_FORMAT) -i $(CMAKE_FILES)
 
-format-check:
-	@clang-format --dry-run --Werror $(FORMAT_FILES) && echo "clang-format: clean"
+format-check: deps
+	@$(CMAKE_FORMAT) --version | grep -qx '$(CMAKE_FORMAT_VERSION)' || \
+		{ echo "$(CMAKE_FORMAT) is not version $(CMAKE_FORMAT_VERSION)"; exit 1; }
+	@$(CLANG_FORMAT) --dry-run --Werror $(FORMAT_FILES) && echo "$(CLANG_FORMAT): clean"
+	@$(CMAKE_FORMAT) --check $(CMAKE_FILES) && echo "$(CMAKE_FORMAT): clean"
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(WEB_BUILD)
 
-# The desktop preview with its defaults: pictures and an animation of the pond in out/.
-preview: build
+# The desktop preview with its defaults: pictures and an animation of the pond in out/. Only the
+# preview and the library are built, not the tests.
+preview: configure
+	cmake --build $(BUILD) -j $(JOBS) --target vantoquell-preview
 	$(BUILD)/tools/preview/vantoquell-preview --out out
 
 # The web page: the library and its host compiled with Emscripten, into $(WEB_OUT).
 web:
+ifneq ($(DEPS),0)
 	@bash scripts/install-deps.sh web
+endif
 	emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DVANTOQUELL_WERROR=$(WERROR)
 	cmake --build $(WEB_BUILD) -j $(JOBS) --target vantoquell_page
 	mkdir -p $(WEB_OUT)
@@ -65,14 +87,18 @@ web:
 		$(WEB_OUT)/
 	@echo "The page is in $(WEB_OUT)/. It loads its .wasm over HTTP, so serve it:"
 	@echo "    node web/serve.mjs $(WEB_OUT) 8000"
-	@echo "and open http://127.0.0.1:8000/ (add ?seed=N for another pond)."
+	@echo "and open http://127.0.0.1:8000/ (?seed=N for another pond)."
 
-# The simulation and bridge tests built with em++ and run under Node, then the page in
-# headless Chromium against the desktop preview (built by make build).
-web-test: web build
-	@bash scripts/install-deps.sh browser
+# The simulation, bridge and determinism tests built with em++ and run under Node, then the page
+# in headless Chromium beside the desktop preview.
+web-test: web
+ifneq ($(DEPS),0)
+	@bash scripts/install-deps.sh web browser
+endif
 	cmake --build $(WEB_BUILD) -j $(JOBS)
 	ctest --test-dir $(WEB_BUILD) --output-on-failure -j $(JOBS)
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target vantoquell-preview
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
 	VANTOQUELL_WEB=$(WEB_OUT) VANTOQUELL_WEB_BUILD=$(WEB_BUILD) \
 		VANTOQUELL_PREVIEW=$(BUILD)/tools/preview/vantoquell-preview \

@@ -1,5 +1,6 @@
 #include "bridge/bridge.h"
 
+#include <cmath>
 #include <new>
 
 #include "render/renderer.h"
@@ -11,8 +12,6 @@
 // Zero-initialised; nothing runs when the library is loaded.
 Scene* scene = nullptr;
 Renderer* renderer = nullptr;
-ScrollInfo scrollInfo = {0, 0, 0, 0, 0};
-float t = 0.0f;
 
 // The block is zero-filled, so the fields seeding does not write start at 0. Nothing may throw
 // across JNI: a failed allocation yields null.
@@ -31,7 +30,7 @@ Scene* factory() {
 extern "C" {
 
 JNIEXPORT void JNICALL Java_com_vantoquell_wallpaper_Native_initScene(JNIEnv*, jclass) {
-    t = 0.0f;
+    resetClock();
     // The old block goes before the new one is made; scene gets the new one once it is seeded.
     delete scene;
     scene = nullptr;
@@ -56,8 +55,12 @@ JNIEXPORT void JNICALL Java_com_vantoquell_wallpaper_Native_setScrollInfo(
 }
 
 JNIEXPORT void JNICALL Java_com_vantoquell_wallpaper_Native_step(JNIEnv*, jclass, jfloat dt) {
-    t = t + dt;
-    rebaseClock(scene);
+    // A dt that is not finite would make the clock non-finite for good and every position NaN,
+    // which reads as a vacant slot: the frame is dropped and nothing changes.
+    if (!std::isfinite(dt)) {
+        return;
+    }
+    advanceClock(scene, dt);
     if (scene != nullptr) {
         stepScene(*scene, dt);
     }
@@ -80,7 +83,7 @@ JNIEXPORT void JNICALL Java_com_vantoquell_wallpaper_Native_touch(JNIEnv*, jclas
 JNIEXPORT void JNICALL Java_com_vantoquell_wallpaper_Native_motion(JNIEnv*, jclass, jfloat x,
                                                                    jfloat y) {
     if (scene != nullptr) {
-        placeTouchPoint(*scene, x, sceneYFromSurface(y));
+        placeTouchPoint(*scene, x, sceneYFromSurface(y, scrollInfo.viewHeight));
     }
 }
 

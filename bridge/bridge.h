@@ -7,6 +7,10 @@
 #include "simulation/scene.h"
 #include "simulation/world.h"
 
+// Keeps a definition visible to the linker under -fvisibility=hidden. Which symbols the library
+// exports is said in one place, exports.map; a symbol it lists must be visible.
+#define VANTOQUELL_EXPORT __attribute__((visibility("default")))
+
 class Renderer;
 
 // The current scene and renderer; null when there is none.

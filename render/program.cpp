@@ -4,9 +4,10 @@
 
 #include <cstdlib>
 
+#include "render/log_texts.h"
+
 namespace {
 
-constexpr const char* kLogTag = "vantoquell";
 // A shader's info log is read into a buffer of this size; GL cuts a longer log short.
 constexpr GLsizei kShaderLogSize = 4096;
 
@@ -14,7 +15,7 @@ constexpr GLsizei kShaderLogSize = 4096;
 
 void checkGlError(const char* op) {
     for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError()) {
-        __android_log_print(ANDROID_LOG_ERROR, kLogTag, "after %s() glError (0x%x)", op, error);
+        __android_log_print(ANDROID_LOG_ERROR, kLogTag, kGlErrorLog, op, error);
     }
 }
 
@@ -37,8 +38,8 @@ GLuint compileShader(const char* label, GLenum type, const char* source) {
         glGetShaderInfoLog(shader, kShaderLogSize, nullptr, log);
     }
     const char* kind = type == GL_VERTEX_SHADER ? "vertex" : "fragment";
-    __android_log_print(ANDROID_LOG_ERROR, kLogTag, "Error compilering %s shader %s:\n%s", kind,
-                        label, log != nullptr ? log : "");
+    __android_log_print(ANDROID_LOG_ERROR, kLogTag, kCompileFailedLog, kind, label,
+                        log != nullptr ? log : "");
     std::free(log);
     glDeleteShader(shader);
     return 0;
@@ -60,7 +61,7 @@ GLuint linkProgram(const char* label, GLuint vertexShader, GLuint fragmentShader
     if (linked != GL_FALSE) {
         return program;
     }
-    __android_log_print(ANDROID_LOG_ERROR, kLogTag, "linking program %s failed", label);
+    __android_log_print(ANDROID_LOG_ERROR, kLogTag, kLinkFailedLog, label);
     GLint length = 0;
     glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
     // A length of 1 is the terminator alone: an empty log.
@@ -70,8 +71,7 @@ GLuint linkProgram(const char* label, GLuint vertexShader, GLuint fragmentShader
             log[0] = '\0';
             glGetProgramInfoLog(program, length, nullptr, log);
         }
-        __android_log_print(ANDROID_LOG_ERROR, kLogTag, "Error linking program:%s",
-                            log != nullptr ? log : "");
+        __android_log_print(ANDROID_LOG_ERROR, kLogTag, kLinkInfoLog, log != nullptr ? log : "");
         std::free(log);
     }
     glDeleteProgram(program);

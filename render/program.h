@@ -1,7 +1,7 @@
 // Building GL programs from source texts, and reporting GL errors to the Android log.
 //
-// The four log lines written here are the library's only output: priority ANDROID_LOG_ERROR,
-// tag "vantoquell". Every function needs an OpenGL ES 2.0 context current on the calling thread.
+// The log lines written here (render/log_texts.h) are the library's only output. Every function
+// needs an OpenGL ES 2.0 context current on the calling thread.
 #pragma once
 
 #include <GLES2/gl2.h>

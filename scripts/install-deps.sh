@@ -7,7 +7,7 @@
 set -euo pipefail
 
 packages=(
-    cmake make g++ clang pkg-config clang-format
+    cmake make g++ clang pkg-config clang-format-14 cmake-format
     libgtest-dev libgmock-dev libbenchmark-dev
     libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
     android-liblog-dev

@@ -4,31 +4,49 @@
 
 #include "simulation/world.h"
 
-// A stored clock time moved with the clock: it keeps its distance to the clock. The distance is
-// formed in double precision, exactly for any time near the clock, so this holds however far
-// ahead the host wrote the clock (a whole number of periods computed apart from the clock would
-// be rounded at the clock's magnitude: off by up to 10^22 s near the largest float).
-static float moved(float time, double before, double after) {
-    return static_cast<float>(after + (static_cast<double>(time) - before));
-}
+double clockShift = 0.0;
 
-void rebaseClock(Scene* scene) {
-    if (!(t > kClockBound) || !std::isfinite(t)) {
-        return;
+namespace {
+
+// Moves the clock, which reads `before` (in double precision: exact, or the exact sum of an
+// overflowing step), by whole periods into [0, kClockPeriod), and every stored clock time with
+// it. fmod is exact, so even a clock written far ahead or far behind comes back in one go.
+void rebase(Scene* scene, double before) {
+    double back = std::fmod(before, kClockPeriod);
+    if (back < 0.0) {
+        back = back + kClockPeriod;
     }
-    // A whole number of periods, enough to bring any finite clock back in one go. fmod is
-    // exact, so even a clock written far ahead lands in [0, kClockPeriod).
-    double before = static_cast<double>(t);
-    t = static_cast<float>(std::fmod(before, kClockPeriod));
+    t = static_cast<float>(back);
     double after = static_cast<double>(t);
+    clockShift = clockShift + (before - after);
     if (scene == nullptr) {
         return;
     }
-    for (Microbe& m : scene->microbes) {
-        m.pulseStart = moved(m.pulseStart, before, after);
+    // A stored time keeps its distance to the clock. The distance is formed in double
+    // precision, exactly for any time near the clock, so this holds however far the clock was
+    // written (a whole number of periods computed apart from the clock would be rounded at the
+    // clock's magnitude: off by up to 10^22 s near the largest float).
+    forEachClockTime(*scene, [before, after](float& time) {
+        time = static_cast<float>(after + (static_cast<double>(time) - before));
+    });
+}
+
+}  // namespace
+
+void resetClock() {
+    t = 0.0f;
+    clockShift = 0.0;
+}
+
+void advanceClock(Scene* scene, float dt) {
+    const float last = t;
+    t = t + dt;
+    double now = static_cast<double>(t);
+    if (std::isinf(t) && std::isfinite(last) && std::isfinite(dt)) {
+        // Two finite floats whose sum overflows: in double precision the sum is finite.
+        now = static_cast<double>(last) + static_cast<double>(dt);
     }
-    for (TouchPoint& p : scene->touchPoints) {
-        p.expiresAt = moved(p.expiresAt, before, after);
+    if (std::isfinite(now) && std::fabs(now) > static_cast<double>(kClockBound)) {
+        rebase(scene, now);
     }
-    scene->nextFoodTime = moved(scene->nextFoodTime, before, after);
 }

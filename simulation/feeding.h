@@ -3,10 +3,14 @@
 
 #include "simulation/scene.h"
 
+// A microbe divides once its scale has grown to this.
+constexpr float kDivisionScale = 1.2f;
+
 // One microbe meets one food particle within reach. A microbe with energy at most 1 eats a
 // live particle closer than 10 units (gaining energy and starting its pulse) or is pulled
 // towards one further away; a sated microbe ignores food.
 void seekFood(Microbe& m, Food& f);
-// Splits a microbe grown to scale 1.2 into two cells of scale 0.7, back to back along its
-// heading, the child facing the other way. With no free slot the parent is held at 1.2.
+// Splits a microbe grown to kDivisionScale into two microbes of scale 0.7, back to back along
+// its heading, the child facing the other way. With no free slot (null) the parent is held at
+// kDivisionScale.
 void divideMicrobe(Microbe& parent, Microbe* freeSlot);

@@ -9,12 +9,12 @@ constexpr float kScatterHalfWidth = 35.0f;
 constexpr float kTouchPointLifetime = 0.5f;
 }  // namespace
 
-float sceneYFromSurface(float y) {
-    return static_cast<float>(scrollInfo.viewHeight) - y;
+float sceneYFromSurface(float y, int viewHeight) {
+    return static_cast<float>(viewHeight) - y;
 }
 
 void touchScene(Scene& scene, float x, float y) {
-    float sceneY = sceneYFromSurface(y);
+    float sceneY = sceneYFromSurface(y, scrollInfo.viewHeight);
     for (int i = 0; i < kFoodPerTouch; ++i) {
         // A full food array sends the whole burst to slot 0.
         Food* slot = firstVacantSlot(scene.food);
@@ -28,8 +28,9 @@ void touchScene(Scene& scene, float x, float y) {
 }
 
 void placeTouchPoint(Scene& scene, float x, float sceneY) {
+    const float now = t;
     TouchPoint* slot =
-        firstFreeSlot(scene.touchPoints, [](const TouchPoint& p) { return isActive(p, t); });
+        firstFreeSlot(scene.touchPoints, [now](const TouchPoint& p) { return isActive(p, now); });
     TouchPoint& p = slot != nullptr ? *slot : scene.touchPoints[0];
-    p = {x, sceneY, t + kTouchPointLifetime};
+    p = {x, sceneY, now + kTouchPointLifetime};
 }

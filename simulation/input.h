@@ -3,10 +3,12 @@
 
 #include "simulation/scene.h"
 
-// Surface y (pixels, down from the top edge) to scene y (up from the bottom).
-float sceneYFromSurface(float y);
+// Surface y (pixels, down from the top edge of a surface viewHeight pixels high) to scene y
+// (up from the bottom).
+float sceneYFromSurface(float y, int viewHeight);
 // Scatters five food particles in a 70 by 70 square around the touch, then places a touch
-// point there. x and y are surface pixels as the host passes them.
+// point there. x is the scene x, taken unchanged (the host subtracts viewOffsetX from the
+// surface x); y is surface pixels down from the top edge.
 void touchScene(Scene& scene, float x, float y);
 // Activates a touch point at the scene point (x, sceneY) for half a second.
 void placeTouchPoint(Scene& scene, float x, float sceneY);

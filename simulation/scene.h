@@ -83,6 +83,19 @@ static_assert(offsetof(Scene, food) == 15600 && offsetof(Scene, deadMicrobes) ==
                   offsetof(Scene, nextFoodTime) == 24980 && sizeof(Scene) == 24984,
               "scene block layout");
 
+// Every field that holds a clock time, seconds of t: rebasing the clock moves each by the same
+// shift as t (see simulation/clock.h).
+template <typename Visit>
+void forEachClockTime(Scene& scene, Visit visit) {
+    for (Microbe& m : scene.microbes) {
+        visit(m.pulseStart);
+    }
+    for (TouchPoint& p : scene.touchPoints) {
+        visit(p.expiresAt);
+    }
+    visit(scene.nextFoodTime);
+}
+
 // Liveness tests. Each is a strict greater-than, so NaN counts as free.
 inline bool isLive(const Microbe& m) {
     return m.x > kLiveThreshold;

@@ -10,12 +10,18 @@ const float kSpeciesColors[4][3] = {
     {13.0f / 256, 0x1.31ff82p-1f, 57.0f / 256},
 };
 
-static float worldWidthF() {
-    return static_cast<float>(scrollInfo.worldWidth);
+namespace {
+
+// The world's size from the host's geometry, as the floats W and H that seeding scales by.
+struct WorldSize {
+    float width, height;
+};
+
+WorldSize worldSize() {
+    return {static_cast<float>(scrollInfo.worldWidth), static_cast<float>(scrollInfo.worldHeight)};
 }
-static float worldHeightF() {
-    return static_cast<float>(scrollInfo.worldHeight);
-}
+
+}  // namespace
 
 void resetMicrobe(Microbe& m) {
     m.phase = randomUnit();
@@ -35,17 +41,19 @@ void assignSpecies(Microbe& m) {
 }
 
 void placeFood(Food& f) {
-    f.x = randomRange(0.0f, worldWidthF());
-    f.y = randomRange(0.0f, worldHeightF());
+    const WorldSize world = worldSize();
+    f.x = randomRange(0.0f, world.width);
+    f.y = randomRange(0.0f, world.height);
 }
 
 void placeDecoration(Decoration& d) {
+    const WorldSize world = worldSize();
     d.depth = randomUnit();
     float s = 1.0f + d.depth * -0.8f;
     float u = randomRange(-1.0f, 1.0f);
-    d.x = s * worldWidthF() + (u * s) * worldWidthF();
+    d.x = s * world.width + (u * s) * world.width;
     float v = randomRange(-1.0f, 1.0f);
-    d.y = s * worldHeightF() + (v * s) * worldHeightF();
+    d.y = s * world.height + (v * s) * world.height;
 }
 
 void seedScene(Scene& scene) {
@@ -69,9 +77,10 @@ void seedScene(Scene& scene) {
     for (Microbe& m : scene.microbes) {
         assignSpecies(m);
     }
+    const WorldSize world = worldSize();
     for (int i = 0; i < kInitialMicrobes; ++i) {
-        scene.microbes[i].x = randomRange(0.0f, worldWidthF());
-        scene.microbes[i].y = randomRange(0.0f, worldHeightF());
+        scene.microbes[i].x = randomRange(0.0f, world.width);
+        scene.microbes[i].y = randomRange(0.0f, world.height);
     }
     for (int i = 0; i < kInitialFood; ++i) {
         placeFood(scene.food[i]);

@@ -8,9 +8,6 @@
 #include "simulation/seeding.h"
 #include "simulation/world.h"
 
-WorldBounds worldBounds = {0.0f, 800.0f, 1440.0f, 0.0f};
-ViewTransform viewTransform = {0.0f, 0.0f, 0.0f, 0.0f};
-
 namespace {
 
 // Neighbour reach, squared: separation below 30 units, food and touch points below 80.
@@ -20,15 +17,17 @@ constexpr float kTouchReach2 = 6400.0f;
 // At most this many separation pairs started, and food particles met, per microbe and step.
 constexpr int kMaxPairs = 4;
 constexpr int kMaxFoodMet = 4;
+// Corpses sink at this many units per second.
+constexpr float kSinkSpeed = 10.0f;
+// Seconds of clock from one food spawn to the earliest next one.
+constexpr float kFoodSpawnInterval = 0.2f;
+// The recolouring draw names a microbe slot in kMaxMicrobes of this many cases: one step in ten.
+constexpr float kRecolorDrawRange = 3000.0f;
 
 float distance2(const Microbe& m, float x, float y) {
     float dx = m.x - x;
     float dy = m.y - y;
     return dy * dy + dx * dx;
-}
-
-bool corpseSinking(const DeadMicrobe& d) {
-    return isSinking(d, worldBounds.bottom);
 }
 
 // Each unordered pair is looked at once, from its lower slot, and both cells are pushed.
@@ -58,16 +57,18 @@ void meetFood(Scene& scene, Microbe& m) {
     }
 }
 
-void fleeTouchPoints(Scene& scene, Microbe& m) {
+void fleeTouchPoints(Scene& scene, Microbe& m, float now) {
     for (const TouchPoint& p : scene.touchPoints) {
-        if (isActive(p, t) && distance2(m, p.x, p.y) < kTouchReach2) {
+        if (isActive(p, now) && distance2(m, p.x, p.y) < kTouchReach2) {
             avoidTouchPoint(m, p);
         }
     }
 }
 
-void die(Scene& scene, Microbe& m) {
-    DeadMicrobe* corpse = firstFreeSlot(scene.deadMicrobes, corpseSinking);
+// bottom is the world's lowest y, below which a corpse slot is free.
+void die(Scene& scene, Microbe& m, float bottom) {
+    DeadMicrobe* corpse = firstFreeSlot(
+        scene.deadMicrobes, [bottom](const DeadMicrobe& d) { return isSinking(d, bottom); });
     if (corpse == nullptr) {
         corpse = &scene.deadMicrobes[0];
     }
@@ -78,12 +79,13 @@ void die(Scene& scene, Microbe& m) {
 }  // namespace
 
 void updateBoundsAndView() {
-    worldBounds.right = static_cast<float>(scrollInfo.worldWidth);
-    worldBounds.top = static_cast<float>(scrollInfo.worldHeight);
-    float viewWidth = static_cast<float>(scrollInfo.viewWidth);
-    float q = static_cast<float>(scrollInfo.viewOffsetX) / viewWidth;
+    const ScrollInfo info = scrollInfo;
+    worldBounds.right = static_cast<float>(info.worldWidth);
+    worldBounds.top = static_cast<float>(info.worldHeight);
+    float viewWidth = static_cast<float>(info.viewWidth);
+    float q = static_cast<float>(info.viewOffsetX) / viewWidth;
     viewTransform.scaleX = 2.0f / viewWidth;
-    viewTransform.scaleY = 2.0f / static_cast<float>(scrollInfo.viewHeight);
+    viewTransform.scaleY = 2.0f / static_cast<float>(info.viewHeight);
     viewTransform.offsetX = q + q - 1.0f;
     viewTransform.offsetY = -1.0f;
 }
@@ -97,6 +99,7 @@ void steerMicrobes(Scene& scene) {
 }
 
 void interactMicrobes(Scene& scene) {
+    const float now = t;
     for (int i = 0; i < kMaxMicrobes; ++i) {
         Microbe& m = scene.microbes[i];
         if (!isLive(m)) {
@@ -104,7 +107,7 @@ void interactMicrobes(Scene& scene) {
         }
         separateFromHigherSlots(scene, i);
         meetFood(scene, m);
-        fleeTouchPoints(scene, m);
+        fleeTouchPoints(scene, m, now);
     }
 }
 
@@ -125,18 +128,20 @@ void driftAllFood(Scene& scene, float dt) {
 }
 
 void sinkCorpses(Scene& scene, float dt) {
+    const float bottom = worldBounds.bottom;
     for (DeadMicrobe& d : scene.deadMicrobes) {
-        if (corpseSinking(d)) {
-            d.y = d.y + dt * -10.0f;
+        if (isSinking(d, bottom)) {
+            d.y = d.y + dt * -kSinkSpeed;
         }
     }
 }
 
 void spawnFood(Scene& scene) {
-    if (!(t > scene.nextFoodTime)) {
+    const float now = t;
+    if (!(now > scene.nextFoodTime)) {
         return;
     }
-    scene.nextFoodTime = t + 0.2f;
+    scene.nextFoodTime = now + kFoodSpawnInterval;
     Food* slot = firstVacantSlot(scene.food);
     if (slot != nullptr) {
         placeFood(*slot);
@@ -144,15 +149,16 @@ void spawnFood(Scene& scene) {
 }
 
 void divideAndDie(Scene& scene) {
+    const float bottom = worldBounds.bottom;
     for (Microbe& m : scene.microbes) {
         if (!isLive(m)) {
             continue;
         }
-        if (m.scale >= 1.2f) {
+        if (m.scale >= kDivisionScale) {
             divideMicrobe(m, firstVacantSlot(scene.microbes));
         }
         if (m.energy < 0.0f) {
-            die(scene, m);
+            die(scene, m, bottom);
         }
     }
 }
@@ -160,14 +166,15 @@ void divideAndDie(Scene& scene) {
 // Now and then a microbe that cannot be seen changes species: one draw in every step, one
 // step in ten names a slot.
 void recolorOffscreenMicrobe(Scene& scene) {
-    float r = randomRange(0.0f, 3000.0f);
+    const ViewTransform view = viewTransform;
+    float r = randomRange(0.0f, kRecolorDrawRange);
     int i = static_cast<int>(std::floor(static_cast<double>(r)));
     if (i >= kMaxMicrobes) {
         return;
     }
     Microbe& m = scene.microbes[i];
-    float cx = viewTransform.offsetX + m.x * viewTransform.scaleX;
-    float cy = viewTransform.offsetY + m.y * viewTransform.scaleY;
+    float cx = view.offsetX + m.x * view.scaleX;
+    float cy = view.offsetY + m.y * view.scaleY;
     if (cx < -1.0f || cx > 1.0f || cy < -1.0f || cy > 1.0f) {
         assignSpecies(m);
     }

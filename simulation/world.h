@@ -1,7 +1,6 @@
-// What the simulation reads from its host, and what each step derives from it.
+// What the simulation reads from its host, and what each step derives from it: the process
+// globals, defined in world.cpp.
 #pragma once
-
-#define VANTOQUELL_EXPORT __attribute__((visibility("default")))
 
 // The host's geometry, stored exactly as passed to setScrollInfo.
 struct ScrollInfo {
@@ -22,8 +21,8 @@ struct ViewTransform {
     float scaleX, scaleY, offsetX, offsetY;
 };
 
-extern VANTOQUELL_EXPORT ScrollInfo scrollInfo;
+extern ScrollInfo scrollInfo;
 // The simulation clock, seconds. Set to 0 by initScene and advanced only by step.
-extern VANTOQUELL_EXPORT float t;
+extern float t;
 extern WorldBounds worldBounds;
 extern ViewTransform viewTransform;

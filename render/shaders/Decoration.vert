@@ -8,9 +8,13 @@ attribute vec4 pos;  // x, y, depth from 0 (far) to 1 (near); w is not read
 
 varying vec4 vColor;
 
+// The drift's angular frequency, radians per second of clock; the clock's rebase period is a
+// whole number of its periods.
+const highp float kDriftRate = 0.1;
+
 void main() {
     // Nearer motes drift further; the mote's own position shifts its phase.
-    vec2 offset = vec2(sin((time + pos.x) * 0.1), cos((time + pos.y) * 0.1)) *
+    vec2 offset = vec2(sin((time + pos.x) * kDriftRate), cos((time + pos.y) * kDriftRate)) *
                   mix(50.0, 200.0, pos.z);
     // Parallax: the whole clip position, scroll included, is pulled towards the centre of the
     // screen, the more the farther the mote.

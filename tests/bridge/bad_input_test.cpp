@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "simulation/clock.h"
@@ -49,8 +50,10 @@ TEST_F(BadInput, AnyGeometryDtAndPointerPositionIsSurvived) {
                 float before = t;
                 host::step(dt);
                 host::render();
-                if (std::isfinite(before) && std::isfinite(before + dt) &&
-                    !(before + dt > kClockBound)) {
+                if (!std::isfinite(dt)) {
+                    EXPECT_EQ(vtest::bits(t), vtest::bits(before)) << "the frame is dropped";
+                } else if (std::isfinite(before) && std::isfinite(before + dt) &&
+                           !(std::fabs(before + dt) > kClockBound)) {
                     EXPECT_EQ(t, before + dt);
                 }
             }
@@ -84,6 +87,46 @@ TEST_F(BadInput, CrowdedPondWithExtremeSteps) {
         host::touch(50.0f, 1880.0f);
     }
     SUCCEED();
+}
+
+// A frame whose dt is not finite is dropped: the clock, the scene, the globals a step derives
+// and the random sequence stay as they were, and the pond lives on.
+TEST_F(BadInput, NonFiniteDtDropsTheFrame) {
+    for (float bad : {NAN, INFINITY, -INFINITY}) {
+        SCOPED_TRACE(bad);
+        host::setScrollInfo(1000, 800, 512, 800, 0);
+        host::initScene();
+        for (int frame = 0; frame < 30; ++frame) {
+            host::step(1.0f / 60.0f);
+        }
+        host::touch(300.0f, 300.0f);
+        host::setScrollInfo(2000, 900, 640, 900, 10);  // a step would derive new bounds
+        const float clock = t;
+        const auto before = std::make_unique<Scene>(*scene);
+        const WorldBounds bounds = worldBounds;
+        const ViewTransform view = viewTransform;
+        const vtest::RandomState random = vtest::currentRandomState();
+        host::step(bad);
+        EXPECT_EQ(vtest::bits(t), vtest::bits(clock));
+        EXPECT_TRUE(vtest::sameBytes(*scene, *before));
+        EXPECT_EQ(std::memcmp(&worldBounds, &bounds, sizeof bounds), 0);
+        EXPECT_EQ(std::memcmp(&viewTransform, &view, sizeof view), 0);
+        EXPECT_EQ(vtest::drawsSince(random), 0);
+
+        for (int frame = 0; frame < 30; ++frame) {
+            host::step(1.0f / 60.0f);
+        }
+        EXPECT_NEAR(t, clock + 0.5f, 1e-4f);
+        int live = 0;
+        for (const Microbe& m : scene->microbes) {
+            live += isLive(m) ? 1 : 0;
+        }
+        EXPECT_EQ(live, kInitialMicrobes);
+    }
+    host::clearScene();
+    t = 5.0f;
+    host::step(NAN);
+    EXPECT_EQ(t, 5.0f) << "without a scene too";
 }
 
 TEST_F(BadInput, NaNTouchLeavesItsParticlesVacant) {

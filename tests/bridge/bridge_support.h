@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "bridge/bridge.h"
+#include "simulation/clock.h"
 #include "simulation/world.h"
-#include "tests/simulation/test_support.h"
-#include "tests/support/host_calls.h"
+#include "support/host_calls.h"
+#include "support/random_control.h"
+#include "support/scenes.h"
 
 // Every global as the library leaves it at load, lrand48 at vtest::kSeed; the scene is
 // released after each test.
@@ -16,7 +18,7 @@ class BridgeTest : public ::testing::Test {
     void SetUp() override {
         host::clearScene();
         ASSERT_EQ(renderer, nullptr);
-        t = 0.0f;
+        resetClock();
         scrollInfo = {0, 0, 0, 0, 0};
         worldBounds = {0.0f, 800.0f, 1440.0f, 0.0f};
         viewTransform = {0.0f, 0.0f, 0.0f, 0.0f};

@@ -3,6 +3,7 @@
 // bound a step is exactly what it would be without rebasing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <memory>
@@ -164,8 +165,9 @@ TEST_F(Clock, RebaseShiftsByWholeWanderPeriods) {
     }
 }
 
-TEST_F(Clock, ClockWrittenFarAheadComesBackInOneStep) {
-    for (float start : {kClockBound * 2.0f, 1e10f, 3.4e38f, FLT_MAX}) {
+TEST_F(Clock, ClockWrittenFarAheadOrBehindComesBackInOneStep) {
+    for (float start : {kClockBound * 2.0f, 1e10f, 3.4e38f, FLT_MAX, -kClockBound * 2.0f, -1e9f,
+                        -3.4e38f, -FLT_MAX}) {
         for (bool withScene : {false, true}) {
             if (withScene) {
                 emptyPond();
@@ -199,27 +201,136 @@ TEST_F(Clock, StoredTimesMoveWithTheClock) {
     EXPECT_NEAR(static_cast<double>(t - scene->microbes[0].pulseStart), 1.04, 0.01);
 }
 
-TEST_F(Clock, TimesStoredAfterTheClockWasWrittenFarAheadKeepTheirDistanceToIt) {
+TEST_F(Clock, TimesStoredAfterTheClockWasWrittenFarAwayKeepTheirDistanceToIt) {
     // The host writes t, then a motion event stores a touch point before the next step.
     emptyPond();
     const float dt = 1.0f / 60.0f;
     int checked = 0;
-    for (float start = 2.0f * kClockBound; std::isfinite(start); start *= 1.0625f) {
-        t = start;
-        scene->touchPoints[0].expiresAt = 0.0f;
-        host::motion(300.0f, 300.0f);
-        scene->microbes[0].pulseStart = t - 2.0f;
-        const double clock = static_cast<double>(t + dt);
-        const double expiresIn = static_cast<double>(scene->touchPoints[0].expiresAt) - clock;
-        const double pulseAge = clock - static_cast<double>(scene->microbes[0].pulseStart);
-        host::step(dt);
-        ASSERT_NEAR(static_cast<double>(scene->touchPoints[0].expiresAt - t), expiresIn, 0.01)
-            << "t written as " << start;
-        ASSERT_NEAR(static_cast<double>(t - scene->microbes[0].pulseStart), pulseAge, 0.01)
-            << "t written as " << start;
-        ++checked;
+    for (float sign : {1.0f, -1.0f}) {
+        for (float start = sign * 2.0f * kClockBound; std::isfinite(start); start *= 1.0625f) {
+            t = start;
+            // Inactive at any clock, so that the motion takes slot 0.
+            scene->touchPoints[0].expiresAt = -INFINITY;
+            host::motion(300.0f, 300.0f);
+            scene->microbes[0].pulseStart = t - 2.0f;
+            const double clock = static_cast<double>(t + dt);
+            const double expiresIn = static_cast<double>(scene->touchPoints[0].expiresAt) - clock;
+            const double pulseAge = clock - static_cast<double>(scene->microbes[0].pulseStart);
+            host::step(dt);
+            ASSERT_NEAR(static_cast<double>(scene->touchPoints[0].expiresAt - t), expiresIn, 0.01)
+                << "t written as " << start;
+            ASSERT_NEAR(static_cast<double>(t - scene->microbes[0].pulseStart), pulseAge, 0.01)
+                << "t written as " << start;
+            ++checked;
+        }
     }
-    EXPECT_GT(checked, 1000);
+    EXPECT_GT(checked, 2000);
+}
+
+// A host whose clock jumps back a long way: the step is what the rules make of it (the host
+// clamps dt), but the clock comes back into range and keeps its pace, and the stored times keep
+// their distance to it.
+TEST_F(Clock, HugeNegativeStepBringsTheClockBack) {
+    emptyPond();
+    host::step(0.5f);
+    host::motion(300.0f, 300.0f);
+    const double due = static_cast<double>(scene->nextFoodTime) - static_cast<double>(t);
+    host::step(-1e9f);
+    EXPECT_GE(t, 0.0f);
+    EXPECT_LT(static_cast<double>(t), kClockPeriod);
+    EXPECT_NEAR(static_cast<double>(scene->nextFoodTime) - static_cast<double>(t), due + 1e9, 64.0);
+    for (int frame = 0; frame < 3; ++frame) {
+        const float before = t;
+        host::step(1.0f / 60.0f);
+        EXPECT_EQ(t, before + 1.0f / 60.0f);
+    }
+}
+
+TEST_F(Clock, StepThatOverflowsTheClockComesBack) {
+    for (float start : {FLT_MAX, -FLT_MAX}) {
+        emptyPond();
+        t = start;
+        host::step(std::copysign(FLT_MAX, start));
+        EXPECT_GE(t, 0.0f) << start;
+        EXPECT_LE(t, kClockBound) << start;
+    }
+}
+
+// Each clock rate of the simulation turns a whole number of times in a rebase period, so a
+// rebase leaves steering and drift as they were. A float rate is the decimal one rounded, which
+// moves its phase by less than 10^-4 of a turn per rebase.
+TEST(ClockRates, EachDividesTheRebasePeriod) {
+    struct Rate {
+        const char* name;
+        double rate;
+        double turns;  // in one period, worked out by hand: 1200 pi * rate / 2 pi
+    };
+    const Rate rates[] = {
+        {"kWanderRate", static_cast<double>(kWanderRate), 600.0},
+        {"kSlowWanderRate", static_cast<double>(kSlowWanderRate), 180.0},
+        {"kDriftWobbleRate", kDriftWobbleRate, 60.0},
+        {"kSlowDriftWobbleRate", kSlowDriftWobbleRate, 6.0},
+    };
+    for (const Rate& r : rates) {
+        EXPECT_NEAR(kClockPeriod * r.rate / (2.0 * 3.14159265358979323846), r.turns, 1e-4)
+            << r.name;
+    }
+    EXPECT_NEAR(kClockPeriod, 3769.911184, 1e-6);
+    EXPECT_LT(kClockPeriod, static_cast<double>(kClockBound)) << "one rebase lands below the bound";
+}
+
+// A particle's heading turns steadily (phase - 0.5 rad/s) and wobbles: across a rebase it goes
+// on as smoothly as between any two frames, whatever the phase.
+TEST_F(Clock, FoodHeadingGoesOnSmoothlyAcrossARebase) {
+    emptyPond();
+    constexpr int kParticles = 50;
+    for (int k = 0; k < kParticles; ++k) {
+        // Inside the walls' bands, so that the heading alone moves them.
+        scene->food[k] = {300.0f + 8.0f * static_cast<float>(k), 400.0f,
+                          static_cast<float>(k) / (kParticles - 1)};
+    }
+    const float dt = 1.0f / 60.0f;
+    t = kClockBound - 0.1f;
+    float heading[kParticles];
+    bool rebased = false;
+    for (int frame = 0; frame < 12; ++frame) {
+        Food before[kParticles];
+        std::copy(scene->food, scene->food + kParticles, before);
+        const float clock = t;
+        host::step(dt);
+        rebased = rebased || t < clock;
+        for (int k = 0; k < kParticles; ++k) {
+            const float now =
+                std::atan2(scene->food[k].y - before[k].y, scene->food[k].x - before[k].x);
+            if (frame > 0) {
+                const float turn = std::remainder(now - heading[k], 2.0f * 3.1415927f);
+                EXPECT_LT(std::fabs(turn), 0.02f)
+                    << "phase " << scene->food[k].phase << " frame " << frame;
+            }
+            heading[k] = now;
+        }
+    }
+    EXPECT_TRUE(rebased);
+}
+
+// A new scene forgets earlier rebases: its pond is the one a fresh process would make.
+TEST_F(Clock, ANewSceneForgetsEarlierRebases) {
+    host::setScrollInfo(1000, 800, 512, 800, 0);
+    const vtest::RandomState seed = vtest::currentRandomState();
+    auto run = [] {
+        host::initScene();
+        for (int frame = 0; frame < 120; ++frame) {
+            host::step(1.0f / 60.0f);
+        }
+        return std::make_unique<Scene>(*scene);
+    };
+    auto fresh = run();
+    t = kClockBound - 0.01f;
+    host::step(0.02f);
+    ASSERT_LT(t, kClockBound - 1.0f) << "rebased";
+    vtest::setRandomState(seed);
+    auto again = run();
+    EXPECT_TRUE(sameBytes(*again, *fresh));
 }
 
 TEST_F(Clock, InfiniteOrNaNClockTerminates) {

@@ -13,7 +13,7 @@
 #include <cstring>
 
 #include "bridge/bridge.h"
-#include "tests/support/host_calls.h"
+#include "support/host_calls.h"
 
 namespace {
 

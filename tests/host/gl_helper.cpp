@@ -3,7 +3,7 @@
 #include <GLES2/gl2.h>
 #include <jni.h>
 
-#include "tools/egl/headless_context.h"
+#include "support/headless_context.h"
 
 namespace {
 

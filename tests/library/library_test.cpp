@@ -1,63 +1,47 @@
 // The shared library as its host sees it: loaded by path with the process's own search path,
-// exporting exactly the JNI methods, factory() and the four globals.
+// exporting exactly what bridge/exports.map lists, importing only the GL functions of
+// render/gl_functions.h.
 #include <dlfcn.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "render/gl_functions.h"
+
 namespace {
 
-const std::set<std::string> kExports = {
-    "Java_com_vantoquell_wallpaper_Native_initScene",
-    "Java_com_vantoquell_wallpaper_Native_clearScene",
-    "Java_com_vantoquell_wallpaper_Native_initRenderer",
-    "Java_com_vantoquell_wallpaper_Native_setScrollInfo",
-    "Java_com_vantoquell_wallpaper_Native_step",
-    "Java_com_vantoquell_wallpaper_Native_render",
-    "Java_com_vantoquell_wallpaper_Native_touch",
-    "Java_com_vantoquell_wallpaper_Native_motion",
-    "_Z7factoryv",
-    "scene",
-    "renderer",
-    "scrollInfo",
-    "t",
-};
+// The names that exports.map lists between "global:" and "local:", one a line.
+std::set<std::string> mapExports() {
+    std::ifstream map(EXPORTS_MAP);
+    std::set<std::string> names;
+    std::string line;
+    bool global = false;
+    while (std::getline(map, line)) {
+        std::istringstream words(line);
+        std::string word;
+        words >> word;
+        if (word == "global:" || word == "local:") {
+            global = word == "global:";
+        } else if (global && !word.empty() && word.back() == ';') {
+            names.insert(word.substr(0, word.size() - 1));
+        }
+    }
+    return names;
+}
 
-// Every GL function the library calls: OpenGL ES 2.0 core only (the test GL recorder wraps the
-// same list). The library makes no EGL call: the host owns the context.
+const std::set<std::string> kExports = mapExports();
+
+// The GL functions the library calls, from their one list.
 const std::set<std::string> kGlImports = {
-    "glAttachShader",
-    "glBlendFunc",
-    "glClear",
-    "glClearColor",
-    "glCompileShader",
-    "glCreateProgram",
-    "glCreateShader",
-    "glDeleteProgram",
-    "glDeleteShader",
-    "glDisableVertexAttribArray",
-    "glDrawArrays",
-    "glEnable",
-    "glEnableVertexAttribArray",
-    "glGetAttribLocation",
-    "glGetError",
-    "glGetProgramInfoLog",
-    "glGetProgramiv",
-    "glGetShaderInfoLog",
-    "glGetShaderiv",
-    "glGetUniformLocation",
-    "glLinkProgram",
-    "glShaderSource",
-    "glUniform1f",
-    "glUniform4f",
-    "glUseProgram",
-    "glVertexAttribPointer",
-    "glViewport",
+#define NAME(name) #name,
+    VANTOQUELL_GL_FUNCTIONS(NAME)
+#undef NAME
 };
 
 // The lines that a command prints; fails the test when it cannot run.
@@ -90,7 +74,9 @@ std::string lastWord(const std::string& line) {
     return last;
 }
 
-TEST(Library, ExportsExactlyTheHostSurface) {
+TEST(Library, ExportsExactlyTheSymbolsOfTheExportMap) {
+    // The map lists the eight JNI methods, factory() and the four globals.
+    ASSERT_EQ(kExports.size(), 13u);
     std::set<std::string> exported;
     for (const std::string& line :
          commandLines(std::string("nm -D --defined-only ") + LIBRARY_PATH)) {
@@ -99,17 +85,18 @@ TEST(Library, ExportsExactlyTheHostSurface) {
     EXPECT_EQ(exported, kExports);
 }
 
-TEST(Library, DataSymbolsAreData) {
+// The data symbols are zero-initialised (nothing runs at load), the rest are functions.
+TEST(Library, DataSymbolsAreZeroInitialised) {
+    int data = 0;
     for (const std::string& line :
          commandLines(std::string("nm -D --defined-only ") + LIBRARY_PATH)) {
-        std::string name = lastWord(line);
-        if (name == "scene" || name == "renderer" || name == "scrollInfo" || name == "t") {
-            std::istringstream fields(line);
-            std::string address, type;
-            fields >> address >> type;
-            EXPECT_EQ(type, "B") << line;  // zero-initialised data: nothing runs at load
-        }
+        std::istringstream fields(line);
+        std::string address, type;
+        fields >> address >> type;
+        EXPECT_TRUE(type == "B" || type == "T") << line;
+        data += type == "B" ? 1 : 0;
     }
+    EXPECT_EQ(data, 4);
 }
 
 TEST(Library, LoadsWithoutLibraryPathAndResolvesEveryExport) {

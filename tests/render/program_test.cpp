@@ -1,13 +1,16 @@
 // Building programs on Mesa, and the log lines of every failure, against Mesa's own info logs.
 #include <EGL/egl.h>
+#include <android/log.h>
 #include <gmock/gmock.h>
 
 #include <string>
 #include <vector>
 
+#include "render/log_texts.h"
 #include "render/program.h"
-#include "tests/render/gl_test.h"
+#include "support/calls.h"
 #include "tests/support/gl_recorder.h"
+#include "tests/support/gl_test.h"
 
 namespace {
 
@@ -15,6 +18,7 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 using ::testing::Not;
+using vtest::countCalls;
 
 const char* const kVertex =
     "precision mediump float;\n"
@@ -77,15 +81,20 @@ std::vector<GLuint> created(const std::vector<std::string>& calls, const std::st
     return handles;
 }
 
-int countCalls(const std::vector<std::string>& calls, const std::string& prefix) {
-    int count = 0;
-    for (const std::string& call : calls) {
-        count += call.rfind(prefix, 0) == 0 ? 1 : 0;
-    }
-    return count;
-}
-
 class ProgramTest : public GlTest {};
+
+// The four kinds of line, word for word: the formats that the library and these tests share.
+TEST(LogTexts, AreTheLibrarysFourLines) {
+    EXPECT_EQ(errorLine(kCompileFailedLog, "vertex", "Microbe", "0:3(2): error"),
+              (LogLine{ANDROID_LOG_ERROR, "vantoquell",
+                       "Error compilering vertex shader Microbe:\n0:3(2): error"}));
+    EXPECT_EQ(errorLine(kLinkFailedLog, "Food"),
+              (LogLine{ANDROID_LOG_ERROR, "vantoquell", "linking program Food failed"}));
+    EXPECT_EQ(errorLine(kLinkInfoLog, "error: no main"),
+              (LogLine{ANDROID_LOG_ERROR, "vantoquell", "Error linking program:error: no main"}));
+    EXPECT_EQ(errorLine(kGlErrorLog, "glDrawArrays", 0x501u),
+              (LogLine{ANDROID_LOG_ERROR, "vantoquell", "after glDrawArrays() glError (0x501)"}));
+}
 
 TEST_F(ProgramTest, BuildsAProgramSilentlyWithTheCallsInOrder) {
     GlRecorder gl;
@@ -130,20 +139,18 @@ TEST_P(BuildFailureTest, LogsMesasInfoLogsAndReturnsZero) {
     if (!c.vertexCompiles) {
         std::string mesa = mesaShaderLog(GL_VERTEX_SHADER, c.vertex);
         ASSERT_THAT(mesa, Not(IsEmpty()));
-        expected.push_back(
-            errorLine(std::string("Error compilering vertex shader ") + c.label + ":\n" + mesa));
+        expected.push_back(errorLine(kCompileFailedLog, "vertex", c.label, mesa.c_str()));
     }
     if (!c.fragmentCompiles) {
         std::string mesa = mesaShaderLog(GL_FRAGMENT_SHADER, c.fragment);
         ASSERT_THAT(mesa, Not(IsEmpty()));
-        expected.push_back(
-            errorLine(std::string("Error compilering fragment shader ") + c.label + ":\n" + mesa));
+        expected.push_back(errorLine(kCompileFailedLog, "fragment", c.label, mesa.c_str()));
     }
-    expected.push_back(errorLine(std::string("linking program ") + c.label + " failed"));
+    expected.push_back(errorLine(kLinkFailedLog, c.label));
     std::string linkLog = mesaLinkLog(c.vertexCompiles ? c.vertex : nullptr,
                                       c.fragmentCompiles ? c.fragment : nullptr);
     ASSERT_THAT(linkLog, Not(IsEmpty()));
-    expected.push_back(errorLine("Error linking program:" + linkLog));
+    expected.push_back(errorLine(kLinkInfoLog, linkLog.c_str()));
 
     GlRecorder gl;
     EXPECT_EQ(createProgram(c.label, c.vertex, c.fragment), 0u);
@@ -177,7 +184,7 @@ TEST_F(ProgramTest, AnEmptyLinkLogGivesOnlyTheFailureLine) {
         GlRecorder gl;
         gl.reportLogLength(length);
         EXPECT_EQ(createProgram("Quiet", kVertex, kUnmatchedFragment), 0u);
-        EXPECT_THAT(log.lines(), ElementsAre(errorLine("linking program Quiet failed")));
+        EXPECT_THAT(log.lines(), ElementsAre(errorLine(kLinkFailedLog, "Quiet")));
         EXPECT_EQ(countCalls(gl.calls(), "glGetProgramInfoLog"), 0);
         EXPECT_EQ(countCalls(gl.calls(), "glDeleteProgram"), 1);
         log.clear();
@@ -201,8 +208,9 @@ TEST_F(ProgramTest, ALongCompileLogIsCutToTheBuffer) {
     const std::string s = std::to_string(created(gl.calls(), "glCreateShader").at(0));
     EXPECT_EQ(countCalls(gl.calls(), "glGetShaderInfoLog(" + s + ", 4096, null)"), 1);
     EXPECT_THAT(gl.infoLogs(), ElementsAre(mesa.substr(0, 4095)));
-    const std::string line = "Error compilering vertex shader Long:\n" + mesa.substr(0, 4095);
-    EXPECT_THAT(log.lines(), ElementsAre(errorLine(line.substr(0, 1023))));
+    const LogLine line =
+        errorLine(kCompileFailedLog, "vertex", "Long", mesa.substr(0, 4095).c_str());
+    EXPECT_THAT(log.lines(), ElementsAre(errorLine("%s", line.text.substr(0, 1023).c_str())));
 }
 
 // When the log buffer cannot be allocated the failure is still logged, with an empty log text,
@@ -213,7 +221,7 @@ TEST_F(ProgramTest, AFailedLogAllocationLogsAnEmptyText) {
         gl.failMallocs(1);
         EXPECT_EQ(compileShader("NoMemory", GL_FRAGMENT_SHADER, kBrokenFragment), 0u);
         EXPECT_THAT(log.lines(),
-                    ElementsAre(errorLine("Error compilering fragment shader NoMemory:\n")));
+                    ElementsAre(errorLine(kCompileFailedLog, "fragment", "NoMemory", "")));
         EXPECT_EQ(countCalls(gl.calls(), "glGetShaderInfoLog"), 0);
         EXPECT_EQ(countCalls(gl.calls(), "glDeleteShader"), 1);
     }
@@ -222,8 +230,8 @@ TEST_F(ProgramTest, AFailedLogAllocationLogsAnEmptyText) {
         GlRecorder gl;
         gl.failMallocs(1);
         EXPECT_EQ(createProgram("NoMemory", kVertex, kUnmatchedFragment), 0u);
-        EXPECT_THAT(log.lines(), ElementsAre(errorLine("linking program NoMemory failed"),
-                                             errorLine("Error linking program:")));
+        EXPECT_THAT(log.lines(), ElementsAre(errorLine(kLinkFailedLog, "NoMemory"),
+                                             errorLine(kLinkInfoLog, "")));
         EXPECT_EQ(countCalls(gl.calls(), "glGetProgramInfoLog"), 0);
         EXPECT_EQ(countCalls(gl.calls(), "glDeleteProgram"), 1);
     }
@@ -244,7 +252,7 @@ TEST_F(ProgramTest, WithoutAContextOnlyTheLinkFailureIsLogged) {
     ASSERT_TRUE(context->makeCurrent());
 
     EXPECT_EQ(program, 0u);
-    EXPECT_THAT(log.lines(), ElementsAre(errorLine("linking program NoContext failed")));
+    EXPECT_THAT(log.lines(), ElementsAre(errorLine(kLinkFailedLog, "NoContext")));
     EXPECT_THAT(calls,
                 ElementsAre("glCreateShader(GL_VERTEX_SHADER) = 0",
                             "glCreateShader(GL_FRAGMENT_SHADER) = 0", "glCreateProgram() = 0",
@@ -260,11 +268,11 @@ TEST_F(ProgramTest, CheckGlErrorLogsEachPendingError) {
     };
     const Case cases[] = {
         {{}, {}},
-        {{GL_INVALID_VALUE}, {errorLine("after glDrawArrays() glError (0x501)")}},
+        {{GL_INVALID_VALUE}, {errorLine(kGlErrorLog, "glDrawArrays", 0x501u)}},
         {{GL_INVALID_ENUM, GL_OUT_OF_MEMORY, GL_INVALID_OPERATION},
-         {errorLine("after glDrawArrays() glError (0x500)"),
-          errorLine("after glDrawArrays() glError (0x505)"),
-          errorLine("after glDrawArrays() glError (0x502)")}},
+         {errorLine(kGlErrorLog, "glDrawArrays", 0x500u),
+          errorLine(kGlErrorLog, "glDrawArrays", 0x505u),
+          errorLine(kGlErrorLog, "glDrawArrays", 0x502u)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pending.size());
@@ -281,7 +289,7 @@ TEST_F(ProgramTest, CheckGlErrorLogsEachPendingError) {
 TEST_F(ProgramTest, CheckGlErrorReportsMesasError) {
     glEnable(0x1234);
     checkGlError("glEnable");
-    EXPECT_THAT(log.lines(), ElementsAre(errorLine("after glEnable() glError (0x500)")));
+    EXPECT_THAT(log.lines(), ElementsAre(errorLine(kGlErrorLog, "glEnable", 0x500u)));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 

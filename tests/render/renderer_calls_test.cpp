@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "render/log_texts.h"
 #include "render/renderer.h"
 #include "render/shaders.h"
 #include "simulation/world.h"
-#include "tests/render/gl_test.h"
 #include "tests/support/gl_recorder.h"
+#include "tests/support/gl_test.h"
 
 namespace {
 
@@ -257,7 +258,7 @@ TEST_F(RendererCallsTest, AnErrorFromBeforeTheFrameIsReportedAfterTheFirstUsePro
     renderer.decorationLayer.program = 0;
     glEnable(0x1234);
     renderer.draw(*scene);
-    EXPECT_THAT(log.lines(), ElementsAre(errorLine("after glUseProgram() glError (0x500)")));
+    EXPECT_THAT(log.lines(), ElementsAre(errorLine(kGlErrorLog, "glUseProgram", 0x500u)));
 }
 
 // Drawing the motes with a program that lacks their attribute "pos": its location -1 makes the
@@ -267,8 +268,8 @@ TEST_F(RendererCallsTest, AnErrorInBindOrUnbindIsReportedAtTheNextCheck) {
     Renderer renderer;
     renderer.decorationLayer.program = renderer.foodLayer.program;
     renderer.draw(*scene);
-    EXPECT_THAT(log.lines(), ElementsAre(errorLine("after glDrawArrays() glError (0x501)"),
-                                         errorLine("after glUseProgram() glError (0x501)")));
+    EXPECT_THAT(log.lines(), ElementsAre(errorLine(kGlErrorLog, "glDrawArrays", 0x501u),
+                                         errorLine(kGlErrorLog, "glUseProgram", 0x501u)));
 }
 
 }  // namespace

@@ -10,8 +10,9 @@
 #include "render/renderer.h"
 #include "simulation/seeding.h"
 #include "simulation/step.h"
-#include "tests/render/gl_test.h"
+#include "support/scenes.h"
 #include "tests/render/sprite_model.h"
+#include "tests/support/gl_test.h"
 
 namespace {
 
@@ -30,25 +31,9 @@ class RendererPixelsTest : public GlTest {
         scrollInfo = {kWidth, kHeight, kWidth, kHeight, 0};
         updateBoundsAndView();
         t = 0.0f;
-        parkEverything(*scene);
+        vtest::vacateEverything(*scene);
+        vtest::hideDecorations(*scene);
         renderer = std::make_unique<Renderer>();
-    }
-
-    // Every slot vacant or parked, the motes far off screen too: a frame of it is black.
-    static void parkEverything(Scene& s) {
-        for (Microbe& m : s.microbes) {
-            m.x = kVacant;
-        }
-        for (Food& f : s.food) {
-            f.x = kVacant;
-        }
-        for (DeadMicrobe& d : s.deadMicrobes) {
-            d.y = kVacant;
-        }
-        for (Decoration& d : s.decorations) {
-            d.x = kVacant;
-            d.y = kVacant;
-        }
     }
 
     Picture drawAndRead() {
@@ -114,10 +99,7 @@ TEST_F(RendererPixelsTest, VacantAndParkedSlotsDrawNothing) {
     for (int i = 0; i < kInitialFood; ++i) {
         scene->food[i].x = kVacant;
     }
-    for (Decoration& d : scene->decorations) {
-        d.x = kVacant;
-        d.y = kVacant;
-    }
+    vtest::hideDecorations(*scene);
     // A husk that has just sunk out of use, heading down.
     scene->deadMicrobes[3] = {100.0f, -10.0f, -kPi / 2, 1.0f};
     expectOpaqueBlack(drawAndRead());

@@ -2,14 +2,18 @@
 // interface, with the clock in high precision in the vertex stages, and building on Mesa.
 #include <gmock/gmock.h>
 
-#include <fstream>
+#include <cctype>
+#include <cmath>
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "render/program.h"
 #include "render/shaders.h"
-#include "tests/render/gl_test.h"
+#include "simulation/clock.h"
+#include "support/files.h"
+#include "tests/support/gl_test.h"
 
 namespace {
 
@@ -17,6 +21,7 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
 using ::testing::StartsWith;
+using vtest::readFile;
 
 struct Source {
     const char* file;
@@ -34,13 +39,6 @@ const Source kSources[] = {
     {"Decoration.vert", shaders::Decoration_vert, true},
     {"Decoration.frag", shaders::Decoration_frag, false},
 };
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 TEST(ShaderSources, AreTheShaderFilesUnchanged) {
     for (const Source& s : kSources) {
@@ -65,6 +63,60 @@ TEST(ShaderSources, DeclareTheClockInHighPrecision) {
         }
     }
     EXPECT_THAT(shaders::Microbe_vert, HasSubstr("\nattribute highp vec3 miscInfo;"));
+}
+
+// Whether code holds word as a whole identifier.
+bool hasWord(const std::string& code, const std::string& word) {
+    auto identifierChar = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+    };
+    for (std::size_t at = code.find(word); at != std::string::npos; at = code.find(word, at + 1)) {
+        std::size_t after = at + word.size();
+        if ((at == 0 || !identifierChar(code[at - 1])) &&
+            (after == code.size() || !identifierChar(code[after]))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A vertex stage uses the clock only as a difference of two clock times or scaled by a rate
+// that the source names, and every named rate's period divides the clock's rebase period: a
+// rebase moves no sprite.
+TEST(ShaderSources, ClockRatesDivideTheRebasePeriod) {
+    const std::string declaration = "const highp float ";
+    std::map<std::string, double> rates;
+    for (const Source& s : kSources) {
+        SCOPED_TRACE(s.file);
+        std::vector<std::string> own;
+        std::istringstream lines(s.text);
+        for (std::string line; std::getline(lines, line);) {
+            const std::string code = line.substr(0, line.find("//"));
+            if (code.rfind(declaration, 0) == 0) {
+                // const highp float kNameRate = value;
+                std::istringstream words(code.substr(declaration.size()));
+                std::string name, equals;
+                double value = 0.0;
+                words >> name >> equals >> value;
+                ASSERT_EQ(equals, "=") << line;
+                own.push_back(name);
+                rates[name] = value;
+            } else if (hasWord(code, "time") && code != "uniform highp float time;") {
+                bool scaled = false;
+                for (const std::string& name : own) {
+                    scaled = scaled || hasWord(code, name);
+                }
+                bool difference = code.find("time - ") != std::string::npos;
+                EXPECT_TRUE(scaled || difference) << line;
+            }
+        }
+    }
+    // The food's flicker and the motes' drift.
+    EXPECT_EQ(rates, (std::map<std::string, double>{{"kDriftRate", 0.1}, {"kFlickerRate", 2.0}}));
+    for (const auto& [name, rate] : rates) {
+        double turns = kClockPeriod * rate / (2.0 * 3.14159265358979323846);
+        EXPECT_NEAR(turns, std::round(turns), 1e-9) << name;
+    }
 }
 
 struct Interface {

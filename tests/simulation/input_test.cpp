@@ -26,8 +26,7 @@ TEST_F(Input, SceneYIsViewHeightMinusY) {
         {800, -5.5f, 805.5f},  {1920, 2000.0f, -80.0f}, {0, 12.0f, -12.0f},
     };
     for (const Case& c : cases) {
-        scrollInfo.viewHeight = c.viewHeight;
-        EXPECT_EQ(sceneYFromSurface(c.y), c.sceneY) << c.viewHeight << " " << c.y;
+        EXPECT_EQ(sceneYFromSurface(c.y, c.viewHeight), c.sceneY) << c.viewHeight << " " << c.y;
     }
 }
 

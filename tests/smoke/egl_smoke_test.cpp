@@ -1,7 +1,7 @@
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
-#include "tools/egl/headless_context.h"
+#include "support/headless_context.h"
 
 TEST(HeadlessContext, ClearsAndReadsBack) {
     HeadlessContext gl(4, 4);

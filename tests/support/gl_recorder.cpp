@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <type_traits>
+
+#include "render/gl_functions.h"
 
 GlRecorder* GlRecorder::current = nullptr;
 
@@ -365,3 +368,11 @@ void* __wrap_malloc(std::size_t size) {
 }
 
 }  // extern "C"
+
+// Every GL function the library calls has a wrapper above, and the real function behind it, of
+// the function's own type.
+#define CHECK_WRAPPED(name)                                                        \
+    static_assert(std::is_same_v<decltype(__wrap_##name), decltype(name)>, #name); \
+    static_assert(std::is_same_v<decltype(__real_##name), decltype(name)>, #name);
+VANTOQUELL_GL_FUNCTIONS(CHECK_WRAPPED)
+#undef CHECK_WRAPPED

@@ -1,6 +1,6 @@
 // Records the GL calls made in a test binary, in order and with their arguments, while each
 // call goes on to Mesa unchanged. The binary is linked with --wrap for each GL function the
-// library calls (CMakeLists.txt), so the calls land in this file's __wrap_ functions first.
+// library calls (render/gl_functions.h), so the calls land in this file's __wrap_ functions first.
 //
 // A call is kept as one line of text, for example
 //   glVertexAttribPointer(1, 3, GL_FLOAT, GL_TRUE, 52, scene+24)

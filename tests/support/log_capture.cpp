@@ -2,6 +2,11 @@
 
 #include <android/log.h>
 
+#include <cstdarg>
+#include <cstdio>
+
+#include "render/log_texts.h"
+
 namespace {
 
 std::vector<LogLine> captured;
@@ -38,6 +43,13 @@ void LogCapture::clear() {
     captured.clear();
 }
 
-LogLine errorLine(const std::string& text) {
-    return {ANDROID_LOG_ERROR, "vantoquell", text};
+LogLine errorLine(const char* format, ...) {
+    va_list args, again;
+    va_start(args, format);
+    va_copy(again, args);
+    std::string text(static_cast<std::size_t>(std::vsnprintf(nullptr, 0, format, args)), '\0');
+    std::vsnprintf(text.data(), text.size() + 1, format, again);
+    va_end(again);
+    va_end(args);
+    return {ANDROID_LOG_ERROR, kLogTag, text};
 }

@@ -27,5 +27,6 @@ class LogCapture {
     void clear();
 };
 
-// A line as the library writes it: priority error, tag "vantoquell".
-LogLine errorLine(const std::string& text);
+// A line as the library writes it from one of its formats (render/log_texts.h): priority error,
+// tag kLogTag.
+LogLine errorLine(const char* format, ...) __attribute__((format(printf, 1, 2)));

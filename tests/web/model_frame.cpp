@@ -11,7 +11,7 @@
 #include <string>
 
 #include "tests/render/sprite_model.h"
-#include "tests/support/host_calls.h"
+#include "support/host_calls.h"
 
 namespace {
 

@@ -1,18 +1,13 @@
 // vantoquell-preview: the desktop host of the pond wallpaper. It plays the wallpaper service's
 // part through the library's JNI entry points, headless (pictures, store assets, replays of
 // traces) or in a window.
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
-#include "tools/preview/host.h"
+#include "tools/preview/files.h"
+#include "tools/preview/headless.h"
 #include "tools/preview/options.h"
-#include "tools/preview/output.h"
-#include "tools/preview/script.h"
-#include "tools/preview/session.h"
+#include "tools/preview/plan.h"
+#include "tools/preview/progress.h"
 #include "tools/preview/trace.h"
 #include "tools/preview/window.h"
 
@@ -24,24 +19,6 @@ constexpr int kRunError = 1;
 int fail(int code, const std::string& message) {
     std::fprintf(stderr, "vantoquell-preview: %s\n", message.c_str());
     return code;
-}
-
-bool readFile(const std::string& path, std::string& text, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    text = bytes.str();
-    return true;
-}
-
-// The folder a file path lies in, "." for a bare name.
-std::string folderOf(const std::string& path) {
-    const std::string parent = std::filesystem::path(path).parent_path().string();
-    return parent.empty() ? "." : parent;
 }
 
 }  // namespace
@@ -64,21 +41,14 @@ int main(int argc, char** argv) {
     std::vector<Plan> plans;
     if (!options.replay.empty()) {
         std::string text;
-        std::vector<HostCall> calls;
-        if (!readFile(options.replay, text, error)) {
+        Plan replay;
+        if (!readFile(options.replay, text, error) ||
+            !replayPlanOf(options.replay, text, replay, error)) {
             return fail(kUsageError, error);
         }
-        if (!parseTrace(text, calls, error)) {
-            return fail(kUsageError, options.replay + ":" + error);
-        }
-        if (countRenders(calls) == 0) {
-            return fail(kUsageError, options.replay + ": the trace renders no frame");
-        }
-        plans.push_back(replayPlan(std::move(calls)));
-    } else if (!options.store.empty()) {
-        plans = storePlans(options);
-    } else if (!options.window) {
-        plans.push_back(previewPlan(options));
+        plans.push_back(std::move(replay));
+    } else {
+        plans = headlessPlans(options);
     }
     if (!options.record.empty() && !prepareDirectory(folderOf(options.record), error)) {
         return fail(kUsageError, error);
@@ -88,14 +58,12 @@ int main(int argc, char** argv) {
         return fail(kUsageError, error);
     }
 
-    Recorder recorder;
-    Recorder* recording = options.record.empty() ? nullptr : &recorder;
+    TraceRecorder recorder;
+    TraceRecorder* recording = options.record.empty() ? nullptr : &recorder;
     std::vector<std::string> written;
     const double start = secondsNow();
-    if (options.window) {
-        if (!runWindow(options, recording, written, error)) {
-            return fail(kRunError, error);
-        }
+    if (options.window && !runWindow(options, recording, written, error)) {
+        return fail(kRunError, error);
     }
     for (const Plan& plan : plans) {
         if (!runHeadless(plan, dir, recording, written, error)) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/preview/view.h"
+
 namespace {
 
 // The part of a number after the point.
@@ -97,7 +99,7 @@ void appendWarmup(std::vector<HostCall>& calls, int worldWidth, int worldHeight,
 
 std::vector<HostCall> scriptCalls(const Script& s) {
     const float dt = 1.0f / static_cast<float>(s.fps);
-    const int lastOffset = std::min(0, s.width - s.worldWidth);
+    const int lastOffset = lastViewOffset(s.width, s.worldWidth);
     std::vector<HostCall> calls = {
         seedCall(s.seed),
         surfaceCall(s.width, s.height),
@@ -121,18 +123,16 @@ std::vector<HostCall> scriptCalls(const Script& s) {
                 calls.push_back(scrollCall(s.worldWidth, s.worldHeight, s.width, s.height, offset));
             }
         }
-        // The host hands the library the pointer's x in the world, so that food lands under
-        // the finger on every page; y stays in surface pixels from the top edge.
         for (const TimedTouch& touch : s.touches) {
             if (inFrame(touch.at, n, s.fps)) {
                 calls.push_back(
-                    pointerCall(Call::Touch, touch.x - static_cast<float>(offset), touch.y));
+                    pointerCall(Call::Touch, sceneXFromSurface(touch.x, offset), touch.y));
             }
         }
         for (const TimedTouch& motion : s.motions) {
             if (inFrame(motion.at, n, s.fps)) {
                 calls.push_back(
-                    pointerCall(Call::Motion, motion.x - static_cast<float>(offset), motion.y));
+                    pointerCall(Call::Motion, sceneXFromSurface(motion.x, offset), motion.y));
             }
         }
         calls.push_back(stepCall(dt));
@@ -143,60 +143,4 @@ std::vector<HostCall> scriptCalls(const Script& s) {
     }
     calls.push_back(plainCall(Call::ClearScene));
     return calls;
-}
-
-Plan previewPlan(const Options& o) {
-    Plan plan;
-    plan.label = "pond";
-    plan.calls = scriptCalls(scriptFor(o));
-    plan.stills = {{countRenders(plan.calls) - 1, "pond.png"}};
-    plan.animation = "pond.webp";
-    return plan;
-}
-
-std::vector<Plan> storePlans(const Options& o) {
-    std::vector<Plan> plans;
-
-    // Phone screenshots, 1080 x 1920: fresh bursts on the first page, the last page, a drag,
-    // and the final frame.
-    Script phone = showScript(o, 1080, 1920, 8.0);
-    phone.shots = {0.13 * phone.seconds, 0.5 * phone.seconds, 0.83 * phone.seconds, phone.seconds};
-    Plan screenshots;
-    screenshots.label = "screenshots";
-    screenshots.calls = scriptCalls(phone);
-    for (int i = 0; i < countRenders(screenshots.calls); ++i) {
-        screenshots.stills.push_back({i, "screenshot-" + std::to_string(i + 1) + ".png"});
-    }
-    plans.push_back(screenshots);
-
-    // The feature graphic, 1024 x 500, framed on the pond: a landscape surface over a world
-    // two surfaces wide, a touch in the middle shortly before the shot.
-    Script wide = showScript(o, 1024, 500, 3.0);
-    wide.swipe = false;
-    wide.motions.clear();
-    wide.touches = {{300.0f, 260.0f, 0.5}, {700.0f, 230.0f, 2.3}};
-    wide.shots = {wide.seconds};
-    Plan feature;
-    feature.label = "feature graphic";
-    feature.calls = scriptCalls(wide);
-    feature.stills = {{0, "feature-graphic.png"}};
-    plans.push_back(feature);
-
-    // A short animation at phone proportions.
-    Script show = showScript(o, 540, 960, o.secondsGiven ? o.seconds : 6.0);
-    Plan animation;
-    animation.label = "animation";
-    animation.calls = scriptCalls(show);
-    animation.animation = "animation.webp";
-    plans.push_back(animation);
-    return plans;
-}
-
-Plan replayPlan(std::vector<HostCall> calls) {
-    Plan plan;
-    plan.label = "replay";
-    plan.calls = std::move(calls);
-    plan.stills = {{countRenders(plan.calls) - 1, "pond.png"}};
-    plan.animation = "pond.webp";
-    return plan;
 }

@@ -1,11 +1,11 @@
-// The scripted headless runs: the calls a wallpaper service would make for a given surface,
-// world, length and set of touches, and the plans that keep their frames.
+// The scripted runs: the calls a wallpaper service would make for a given surface, world,
+// length and set of touches, and the warm-up that makes a new pond busy.
 #pragma once
 
 #include <vector>
 
 #include "tools/preview/options.h"
-#include "tools/preview/session.h"
+#include "tools/preview/trace.h"
 
 struct Script {
     int width, height;  // the GL surface
@@ -27,18 +27,11 @@ Script scriptFor(const Options& options);
 // touches scatter food and push the microbes away, a drag stirs them.
 Script showScript(const Options& options, int width, int height, double seconds);
 
+// The calls of the script's run, from seeding lrand48 to clearScene: set-up, warm-up, then a
+// step a frame, each followed by a render unless only the shots are drawn.
 std::vector<HostCall> scriptCalls(const Script& script);
 
 // Appends the warm-up of a new scene: seconds of steps at fps, with feeding touches spread over
 // the world (on the first page, viewOffsetX 0).
 void appendWarmup(std::vector<HostCall>& calls, int worldWidth, int worldHeight, int height,
                   int fps, double seconds);
-
-// The default run: pond.png of the last frame, pond.webp of all of them.
-Plan previewPlan(const Options& options);
-
-// The Play listing assets: phone screenshots, a feature graphic, an animation.
-std::vector<Plan> storePlans(const Options& options);
-
-// A recorded trace: pond.png of its last frame, pond.webp of all of them.
-Plan replayPlan(std::vector<HostCall> calls);

@@ -52,15 +52,16 @@ bool parseInteger(const std::string& word, long lo, long hi, long& value) {
     return errno == 0 && *end == '\0' && value >= lo && value <= hi;
 }
 
-// A whole word as a finite float.
+// A whole word as a finite float. strtof reports ERANGE for subnormal results as well as for
+// overflow; a subnormal is a float like any other (formatFloat writes them), so only the
+// infinity of an overflow is refused.
 bool parseFinite(const std::string& word, float& value) {
     if (word.empty()) {
         return false;
     }
-    errno = 0;
     char* end = nullptr;
     value = std::strtof(word.c_str(), &end);
-    return errno == 0 && *end == '\0' && std::isfinite(value);
+    return *end == '\0' && std::isfinite(value);
 }
 
 std::string plural(int n, const char* what) {
@@ -202,6 +203,13 @@ std::string formatCall(const HostCall& call) {
         line += " " + formatFloat(call.y);
     }
     return line;
+}
+
+TraceRecorder::TraceRecorder() : text_(std::string(kTraceHeader) + "\n") {}
+
+void TraceRecorder::add(const HostCall& call) {
+    text_ += formatCall(call);
+    text_ += '\n';
 }
 
 bool parseTrace(const std::string& text, std::vector<HostCall>& calls, std::string& error) {

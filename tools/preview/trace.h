@@ -49,6 +49,17 @@ std::string formatCall(const HostCall& call);
 // The shortest decimal text that reads back as exactly this float.
 std::string formatFloat(float value);
 
+// Collects calls as the text of a trace, header first.
+class TraceRecorder {
+  public:
+    TraceRecorder();
+    void add(const HostCall& call);
+    const std::string& text() const { return text_; }
+
+  private:
+    std::string text_;
+};
+
 // Parses a whole trace. On a malformed line returns false with error set to "LINE: what is
 // wrong" (the line number counts from 1) and calls left unspecified.
 bool parseTrace(const std::string& text, std::vector<HostCall>& calls, std::string& error);

@@ -8,16 +8,19 @@
 #include <cmath>
 #include <thread>
 
-#include "tools/preview/output.h"
+#include "tools/preview/play.h"
+#include "tools/preview/png_file.h"
+#include "tools/preview/progress.h"
+#include "tools/preview/readback.h"
 #include "tools/preview/script.h"
-#include "tools/preview/session.h"
+#include "tools/preview/view.h"
 
 namespace {
 
 // What the window's event callbacks share with its frame loop.
 struct WindowHost {
     const Options* options;
-    Recorder* recorder;
+    TraceRecorder* recorder;
     GLFWwindow* window = nullptr;
     int width = 0, height = 0;  // framebuffer pixels
     int worldWidth = 0, worldHeight = 0;
@@ -30,7 +33,7 @@ struct WindowHost {
 
     void call(const HostCall& c) { perform(c, recorder); }
 
-    int lastOffset() const { return std::min(0, width - worldWidth); }
+    int lastOffset() const { return lastViewOffset(width, worldWidth); }
 
     void passGeometry() { call(scrollCall(worldWidth, worldHeight, width, height, offset)); }
 
@@ -39,9 +42,7 @@ struct WindowHost {
         const double cx = cursorX, cy = cursorY;
         int ww = 1, wh = 1;
         glfwGetWindowSize(window, &ww, &wh);
-        // The host hands the library the pointer's x in the world, so that food lands under
-        // the pointer on every page; y stays in surface pixels from the top edge.
-        x = static_cast<float>(cx * width / std::max(ww, 1)) - static_cast<float>(offset);
+        x = sceneXFromSurface(static_cast<float>(cx * width / std::max(ww, 1)), offset);
         y = static_cast<float>(cy * height / std::max(wh, 1));
     }
 
@@ -134,7 +135,7 @@ void onFramebufferSize(GLFWwindow* window, int w, int h) {
 
 }  // namespace
 
-bool runWindow(const Options& options, Recorder* recorder, std::vector<std::string>& written,
+bool runWindow(const Options& options, TraceRecorder* recorder, std::vector<std::string>& written,
                std::string& error) {
     if (!glfwInit()) {
         error = "cannot open a window: no display (is DISPLAY set?)";
@@ -186,7 +187,7 @@ bool runWindow(const Options& options, Recorder* recorder, std::vector<std::stri
     const double frameSeconds = 1.0 / options.fps;
     double last = secondsNow();
     double pondTime = 0.0;
-    Frame shown;
+    Image shown;
     while (!glfwWindowShouldClose(window) &&
            (!options.secondsGiven || pondTime < options.seconds)) {
         glfwPollEvents();
@@ -200,7 +201,7 @@ bool runWindow(const Options& options, Recorder* recorder, std::vector<std::stri
         host.call(stepCall(dt));
         host.call(plainCall(Call::Render));
         if (options.outGiven) {
-            shown = readFrame(host.width, host.height);
+            shown = readImage(host.width, host.height);
         }
         glfwSwapBuffers(window);
         // Without a display that paces the swaps (Xvfb), pace to --fps.

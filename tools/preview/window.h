@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "tools/preview/host.h"
 #include "tools/preview/options.h"
+#include "tools/preview/trace.h"
 
 // Runs the window until Escape, closing, or --seconds of pond time. With --out it writes the
 // last frame shown as pond.png and appends its path to written.
-bool runWindow(const Options& options, Recorder* recorder, std::vector<std::string>& written,
+bool runWindow(const Options& options, TraceRecorder* recorder, std::vector<std::string>& written,
                std::string& error);

@@ -14,23 +14,19 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/files.h"
+#include "support/pixels.h"
 
 extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
+using vtest::readFile;
 
 void writeFile(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
@@ -86,54 +82,41 @@ struct Result {
     std::string out, err;
 };
 
-// An RGB picture read from a PNG file.
-struct Picture {
+// An RGB image read from a PNG file, rows from the top down.
+struct Image {
     int width = 0, height = 0;
     std::vector<unsigned char> rgb;
 
+    vtest::PixelView view() const { return {rgb.data(), width, height, 3}; }
     // Bright pixels within the box (y down from the top): microbes and food, not the faint
     // motes behind them.
     int lit(int left, int top, int right, int bottom) const {
-        int n = 0;
-        for (int y = std::max(top, 0); y < std::min(bottom, height); ++y) {
-            for (int x = std::max(left, 0); x < std::min(right, width); ++x) {
-                const unsigned char* p = &rgb[3 * (static_cast<size_t>(y) * width + x)];
-                n += std::max({p[0], p[1], p[2]}) >= 128;
-            }
-        }
-        return n;
+        return vtest::countBright(view(), {left, top, right, bottom}, 128);
     }
     int lit() const { return lit(0, 0, width, height); }
     // White pixels within the box: food, which microbes, in their species colours, are not.
     int white(int left, int top, int right, int bottom) const {
-        int n = 0;
-        for (int y = std::max(top, 0); y < std::min(bottom, height); ++y) {
-            for (int x = std::max(left, 0); x < std::min(right, width); ++x) {
-                const unsigned char* p = &rgb[3 * (static_cast<size_t>(y) * width + x)];
-                n += std::min({p[0], p[1], p[2]}) >= 160;
-            }
-        }
-        return n;
+        return vtest::countWhite(view(), {left, top, right, bottom}, 160);
     }
 };
 
-Picture readPng(const fs::path& path) {
-    Picture picture;
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+Image readPng(const fs::path& path) {
+    Image result;
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str())) {
         ADD_FAILURE() << "cannot read " << path;
-        return picture;
+        return result;
     }
-    image.format = PNG_FORMAT_RGB;
-    picture.width = static_cast<int>(image.width);
-    picture.height = static_cast<int>(image.height);
-    picture.rgb.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr)) {
+    png.format = PNG_FORMAT_RGB;
+    result.width = static_cast<int>(png.width);
+    result.height = static_cast<int>(png.height);
+    result.rgb.resize(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, result.rgb.data(), 0, nullptr)) {
         ADD_FAILURE() << "cannot decode " << path;
     }
-    return picture;
+    return result;
 }
 
 // Each test gets a folder of its own.
@@ -255,7 +238,7 @@ TEST_F(Preview, HeadlessRunDrawsThePondAndNamesItsFiles) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out,
               (dir_ / "out/pond.png").string() + "\n" + (dir_ / "out/pond.webp").string() + "\n");
-    const Picture still = readPng(dir_ / "out/pond.png");
+    const Image still = readPng(dir_ / "out/pond.png");
     EXPECT_EQ(still.width, 96);
     EXPECT_EQ(still.height, 160);
     EXPECT_GT(still.lit(), 100) << "the last frame shows no pond";
@@ -329,12 +312,12 @@ TEST_F(Preview, StoreAssetsHaveTheSizesAListingAsksFor) {
         run({"--store", (dir_ / "store").string(), "--warmup", "1", "--seconds", "0.5"});
     ASSERT_EQ(r.status, 0) << r.err;
     for (int i = 1; i <= 4; ++i) {
-        const Picture shot = readPng(dir_ / "store" / ("screenshot-" + std::to_string(i) + ".png"));
+        const Image shot = readPng(dir_ / "store" / ("screenshot-" + std::to_string(i) + ".png"));
         EXPECT_EQ(shot.width, 1080);
         EXPECT_EQ(shot.height, 1920);
         EXPECT_GT(shot.lit(), 1000) << i;
     }
-    const Picture feature = readPng(dir_ / "store/feature-graphic.png");
+    const Image feature = readPng(dir_ / "store/feature-graphic.png");
     EXPECT_EQ(feature.width, 1024);
     EXPECT_EQ(feature.height, 500);
     EXPECT_GT(feature.lit(), 1000);
@@ -441,8 +424,8 @@ TEST_F(Preview, WindowClickFeedsWhereClickedAndReplaysToWhatItShowed) {
         run({"--replay", (dir_ / "unclicked.txt").string(), "--out", (dir_ / "unclicked").string()})
             .status,
         0);
-    const Picture shown = readPng(dir_ / "window/pond.png");
-    const Picture without = readPng(dir_ / "unclicked/pond.png");
+    const Image shown = readPng(dir_ / "window/pond.png");
+    const Image without = readPng(dir_ / "unclicked/pond.png");
     ASSERT_EQ(shown.width, 300);
     EXPECT_GT(shown.white(80, 160, 160, 240), without.white(80, 160, 160, 240) + 20)
         << "no food where the window was clicked";

@@ -7,8 +7,8 @@
 
 #include <memory>
 
+#include "support/headless_context.h"
 #include "tests/support/log_capture.h"
-#include "tools/egl/headless_context.h"
 
 class GlTest : public ::testing::Test {
   protected:

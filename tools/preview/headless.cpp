@@ -1,48 +1,15 @@
-#include "tools/preview/session.h"
-
-#include <unistd.h>
+#include "tools/preview/headless.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 
-#include "tools/egl/headless_context.h"
-#include "tools/preview/output.h"
-
-double secondsNow() {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
-Progress::Progress(std::string label, int total)
-    : label_(std::move(label)), total_(total), start_(secondsNow()), terminal_(isatty(2) != 0) {}
-
-Progress::~Progress() {
-    if (shown_ && terminal_) {
-        std::fputc('\n', stderr);
-    }
-}
-
-void Progress::update(int done) {
-    const double now = secondsNow();
-    const bool last = done == total_;
-    if (now - start_ < 1.0 || (!last && now - lastShown_ < (terminal_ ? 0.2 : 1.0))) {
-        return;
-    }
-    lastShown_ = now;
-    shown_ = true;
-    std::fprintf(stderr, "%s%s: frame %d of %d (%d%%), %.1f s%s", terminal_ ? "\r" : "",
-                 label_.c_str(), done, total_, total_ > 0 ? 100 * done / total_ : 100, now - start_,
-                 terminal_ ? "" : "\n");
-    std::fflush(stderr);
-}
-
-int countRenders(const std::vector<HostCall>& calls) {
-    return static_cast<int>(std::count_if(
-        calls.begin(), calls.end(), [](const HostCall& c) { return c.call == Call::Render; }));
-}
+#include "support/headless_context.h"
+#include "tools/preview/play.h"
+#include "tools/preview/png_file.h"
+#include "tools/preview/progress.h"
+#include "tools/preview/readback.h"
+#include "tools/preview/webp_animation.h"
 
 namespace {
 
@@ -53,7 +20,7 @@ int milliseconds(double seconds) {
 
 }  // namespace
 
-bool runHeadless(const Plan& plan, const std::string& dir, Recorder* recorder,
+bool runHeadless(const Plan& plan, const std::string& dir, TraceRecorder* recorder,
                  std::vector<std::string>& written, std::string& error) {
     // The animation's canvas holds the largest surface.
     int maxWidth = 0, maxHeight = 0;
@@ -63,7 +30,6 @@ bool runHeadless(const Plan& plan, const std::string& dir, Recorder* recorder,
             maxHeight = std::max(maxHeight, c.ints[1]);
         }
     }
-    const int renders = countRenders(plan.calls);
     std::unique_ptr<Animation> animation;
     if (!plan.animation.empty()) {
         animation = std::make_unique<Animation>(maxWidth, maxHeight);
@@ -72,16 +38,16 @@ bool runHeadless(const Plan& plan, const std::string& dir, Recorder* recorder,
     // The pbuffer takes each size the host's surface takes, in the same context: the
     // rasteriser's result can differ in the last bit between framebuffers of different sizes.
     std::unique_ptr<HeadlessContext> gl;
-    Progress progress(plan.label, renders);
+    Playback playback;
+    playback.calls = plan.calls;
+    Progress progress(plan.label, countRenders(plan.calls));
     int width = 0, height = 0;
-    int frame = 0;
-    double clock = 0.0;  // the host's time: the sum of the steps so far
     double firstShown = 0.0;
     int lastMs = -1, previousMs = -1;
-    for (const HostCall& c : plan.calls) {
-        if (c.call == Call::Surface) {
-            width = c.ints[0];
-            height = c.ints[1];
+    while (const HostCall* c = playToHostTurn(playback, recorder)) {
+        if (c->call == Call::Surface) {
+            width = c->ints[0];
+            height = c->ints[1];
             if (!gl) {
                 gl = std::make_unique<HeadlessContext>(width, height);
             } else if (width != gl->width() || height != gl->height()) {
@@ -91,18 +57,13 @@ bool runHeadless(const Plan& plan, const std::string& dir, Recorder* recorder,
                 error = "no headless OpenGL ES 2.0 context: " + gl->error();
                 return false;
             }
-        }
-        perform(c, recorder);
-        if (c.call == Call::Step) {
-            clock += static_cast<double>(c.x);
-        }
-        if (c.call != Call::Render) {
             continue;
         }
+        const int frame = playback.renders - 1;
         const bool still = std::any_of(plan.stills.begin(), plan.stills.end(),
                                        [&](const Still& s) { return s.frame == frame; });
         if (still || animation) {
-            const Frame image = readFrame(width, height);
+            const Image image = readImage(width, height);
             for (const Still& s : plan.stills) {
                 if (s.frame == frame) {
                     const std::string path = dir + "/" + s.file;
@@ -114,10 +75,10 @@ bool runHeadless(const Plan& plan, const std::string& dir, Recorder* recorder,
             }
             if (animation) {
                 if (frame == 0) {
-                    firstShown = clock;
+                    firstShown = playback.clock;
                 }
                 // Two renders without a step between them would share a timestamp.
-                const int ms = std::max(milliseconds(clock - firstShown), lastMs + 1);
+                const int ms = std::max(milliseconds(playback.clock - firstShown), lastMs + 1);
                 if (!animation->add(image, ms, error)) {
                     return false;
                 }
@@ -125,8 +86,7 @@ bool runHeadless(const Plan& plan, const std::string& dir, Recorder* recorder,
                 lastMs = ms;
             }
         }
-        ++frame;
-        progress.update(frame);
+        progress.update(playback.renders);
     }
     if (animation && lastMs >= 0) {
         // The last frame lasts as long as the one before it.

@@ -1,4 +1,4 @@
-#include "tools/egl/headless_context.h"
+#include "support/headless_context.h"
 
 #include <EGL/eglext.h>
 

@@ -1,5 +1,6 @@
 // The host's calls, made directly from C++ as the VM would make them: the JNI environment and
-// class are unused.
+// class are unused, as a static native method's implementation may leave them. The tests call
+// the library's objects this way, and the preview the shared library.
 #pragma once
 
 #include "bridge/bridge.h"

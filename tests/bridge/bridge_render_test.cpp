@@ -6,21 +6,15 @@
 
 #include "bridge/bridge.h"
 #include "render/renderer.h"
-#include "tests/render/gl_test.h"
+#include "support/calls.h"
+#include "support/host_calls.h"
 #include "tests/support/gl_recorder.h"
-#include "tests/support/host_calls.h"
+#include "tests/support/gl_test.h"
 
 namespace {
 
 using ::testing::IsEmpty;
-
-int countCalls(const std::vector<std::string>& calls, const std::string& prefix) {
-    int count = 0;
-    for (const std::string& call : calls) {
-        count += call.rfind(prefix, 0) == 0 ? 1 : 0;
-    }
-    return count;
-}
+using vtest::countCalls;
 
 class BridgeRenderTest : public GlTest {
   protected:

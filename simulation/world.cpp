@@ -1,0 +1,13 @@
+// The process globals that the simulation reads, defined here so that the simulation links on
+// its own: the host's geometry and the clock, which the bridge writes on the host's calls, and
+// the bounds and view transform that each step derives from the geometry. Nothing runs when the
+// library is loaded: they start as below.
+#include "simulation/world.h"
+
+// The host reaches these two as data symbols of the shared library, so they keep default
+// visibility under -fvisibility=hidden; bridge/exports.map decides that they are exported.
+__attribute__((visibility("default"))) ScrollInfo scrollInfo = {0, 0, 0, 0, 0};
+__attribute__((visibility("default"))) float t = 0.0f;
+
+WorldBounds worldBounds = {0.0f, 800.0f, 1440.0f, 0.0f};
+ViewTransform viewTransform = {0.0f, 0.0f, 0.0f, 0.0f};

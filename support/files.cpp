@@ -1,0 +1,15 @@
+#include "support/files.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace vtest {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+}  // namespace vtest

@@ -1,0 +1,11 @@
+// Whole files as bytes.
+#pragma once
+
+#include <string>
+
+namespace vtest {
+
+// The file's bytes; empty when it cannot be read.
+std::string readFile(const std::string& path);
+
+}  // namespace vtest

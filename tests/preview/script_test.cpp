@@ -1,0 +1,331 @@
+// The scripted runs: the view helpers, the warm-up that feeds a new pond, the calls of a
+// script, and the plans made of them.
+#include "tools/preview/script.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tools/preview/plan.h"
+#include "tools/preview/view.h"
+
+namespace {
+
+// The calls as trace lines, for comparing lists of calls readably.
+std::vector<std::string> linesOf(const std::vector<HostCall>& calls) {
+    std::vector<std::string> lines;
+    for (const HostCall& c : calls) {
+        lines.push_back(formatCall(c));
+    }
+    return lines;
+}
+
+// The lines of the calls that are not steps.
+std::vector<std::string> withoutSteps(const std::vector<HostCall>& calls) {
+    std::vector<std::string> lines;
+    for (const HostCall& c : calls) {
+        if (c.call != Call::Step) {
+            lines.push_back(formatCall(c));
+        }
+    }
+    return lines;
+}
+
+int countSteps(const std::vector<HostCall>& calls) {
+    int n = 0;
+    for (const HostCall& c : calls) {
+        n += c.call == Call::Step;
+    }
+    return n;
+}
+
+TEST(PreviewView, SceneXIsSurfaceXLessTheViewOffset) {
+    struct Case {
+        float surfaceX;
+        int viewOffsetX;
+        float sceneX;
+    };
+    const Case cases[] = {
+        {100.0f, 0, 100.0f},   {100.0f, -540, 640.0f}, {0.0f, -1080, 1080.0f},
+        {12.5f, 300, -287.5f}, {-3.0f, -1, -2.0f},     {539.75f, -540, 1079.75f},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(sceneXFromSurface(c.surfaceX, c.viewOffsetX), c.sceneX)
+            << c.surfaceX << " at " << c.viewOffsetX;
+    }
+}
+
+TEST(PreviewView, LastOffsetShowsTheWorldsRightEdge) {
+    EXPECT_EQ(lastViewOffset(540, 1080), -540);
+    EXPECT_EQ(lastViewOffset(300, 1000), -700);
+    EXPECT_EQ(lastViewOffset(540, 540), 0);
+    EXPECT_EQ(lastViewOffset(600, 500), 0) << "a surface wider than the world does not move";
+}
+
+TEST(PreviewWarmup, FeedsOnceASecondAtGoldenRatioSpots) {
+    // A world of 1080 x 960 is fed once a second at 30 fps.
+    std::vector<HostCall> calls;
+    appendWarmup(calls, 1080, 960, 960, 30, 2.0);
+    ASSERT_EQ(calls.size(), 62u);
+    EXPECT_EQ(countSteps(calls), 60);
+    // Spots worked by hand: x = round(1080 * frac(0.5 + 0.618034 i)),
+    // y = round(960 * (0.15 + 0.7 * frac(0.7548777 i))).
+    EXPECT_EQ(formatCall(calls[0]), "touch 540 144");
+    EXPECT_EQ(formatCall(calls[31]), "touch 127 651");
+    for (size_t i = 0; i < calls.size(); ++i) {
+        if (i != 0 && i != 31) {
+            EXPECT_EQ(formatCall(calls[i]), "step 0.033333335") << i;
+        }
+    }
+}
+
+TEST(PreviewWarmup, FeedsLargerWorldsMoreOften) {
+    struct Case {
+        int worldWidth, worldHeight, fps;
+        double seconds;
+        int steps, touches;
+    };
+    const Case cases[] = {
+        {1080, 960, 30, 10.0, 300, 10},
+        {2160, 1920, 30, 10.0, 300, 38},  // a touch every lround(7.5) = 8 steps
+        {10000, 10000, 30, 1.0, 30, 30},  // huge: every step
+        {20, 20, 30, 5.0, 150, 1},        // tiny: only the first
+        {0, 0, 30, 5.0, 150, 1},          // no area: only the first
+        {1080, 960, 60, 1.0, 60, 1},
+        {1080, 960, 30, 0.0, 0, 0},
+        {1080, 960, 1, 0.4, 0, 0},  // less than half a frame
+    };
+    for (const Case& c : cases) {
+        std::vector<HostCall> calls;
+        appendWarmup(calls, c.worldWidth, c.worldHeight, c.worldHeight, c.fps, c.seconds);
+        EXPECT_EQ(countSteps(calls), c.steps) << c.worldWidth << "x" << c.worldHeight;
+        EXPECT_EQ(static_cast<int>(calls.size()) - c.steps, c.touches)
+            << c.worldWidth << "x" << c.worldHeight;
+    }
+}
+
+TEST(PreviewWarmup, TouchesStayWithinTheWorldAndTheFedBand) {
+    std::vector<HostCall> calls;
+    appendWarmup(calls, 1000, 700, 800, 30, 150.0);
+    int touches = 0;
+    for (const HostCall& c : calls) {
+        if (c.call == Call::Touch) {
+            ++touches;
+            EXPECT_GE(c.x, 0.0f);
+            EXPECT_LE(c.x, 1000.0f);
+            // y in surface pixels: from 15 % to 85 % of the surface height.
+            EXPECT_GE(c.y, 120.0f);
+            EXPECT_LE(c.y, 680.0f);
+        }
+    }
+    EXPECT_EQ(touches, 103);  // a touch every lround(30 * 1080 * 960 / 700000) = 44 steps
+}
+
+// A small script: a surface of 96 x 160 over two pages, 1 s at 10 fps.
+Script smallScript() {
+    Script s{};
+    s.width = 96;
+    s.height = 160;
+    s.worldWidth = 192;
+    s.worldHeight = 160;
+    s.fps = 10;
+    s.seed = 7;
+    s.warmup = 0.2;
+    s.seconds = 1.0;
+    s.swipe = false;
+    return s;
+}
+
+TEST(PreviewScript, SetsUpWarmsUpThenStepsAndRendersEachFrame) {
+    Script s = smallScript();
+    s.touches = {{48.0f, 80.0f, 0.1}};
+    s.motions = {{50.0f, 90.0f, 0.95}};
+    const std::vector<HostCall> calls = scriptCalls(s);
+    std::vector<std::string> expected = {
+        "seed 7",    "surface 96 160", "setScrollInfo 192 160 96 160 0",
+        "initScene", "initRenderer",   "touch 96 24",  // the warm-up's one touch
+    };
+    for (int frame = 0; frame < 10; ++frame) {
+        if (frame == 1) {
+            expected.push_back("touch 48 80");
+        }
+        if (frame == 9) {
+            expected.push_back("motion 50 90");
+        }
+        expected.push_back("render");
+    }
+    expected.push_back("clearScene");
+    EXPECT_EQ(withoutSteps(calls), expected);
+    EXPECT_EQ(countSteps(calls), 2 + 10);
+    EXPECT_EQ(formatCall(calls[6]), "step 0.1");
+    EXPECT_EQ(countRenders(calls), 10);
+}
+
+TEST(PreviewScript, PointerXFollowsTheViewAcrossTheSwipe) {
+    Script s = smallScript();
+    s.swipe = true;
+    // Mid-run the view rests on the second page, offset -96: the touch at surface x 48 lands at
+    // scene x 144.
+    s.touches = {{48.0f, 80.0f, 0.5}};
+    const std::vector<std::string> lines = linesOf(scriptCalls(s));
+    // Where the line is last, -1 when nowhere.
+    const auto at = [&](const std::string& line) {
+        for (size_t i = lines.size(); i-- > 0;) {
+            if (lines[i] == line) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    };
+    const int page = at("setScrollInfo 192 160 96 160 -96");
+    ASSERT_GE(page, 0);
+    EXPECT_GT(at("touch 144 80"), page);
+    EXPECT_EQ(at("touch 48 80"), -1);
+    // Back on the first page by the end.
+    EXPECT_GT(at("setScrollInfo 192 160 96 160 0"), page);
+}
+
+TEST(PreviewScript, ShotsDrawOnlyTheirFrames) {
+    Script s = smallScript();
+    s.shots = {0.5, 1.0, 2.0};  // the last frame is frame 9, also for times past the end
+    const std::vector<HostCall> calls = scriptCalls(s);
+    EXPECT_EQ(countRenders(calls), 2);
+    int steps = 0;
+    std::vector<int> renderedAfter;
+    for (const HostCall& c : calls) {
+        steps += c.call == Call::Step;
+        if (c.call == Call::Render) {
+            renderedAfter.push_back(steps);
+        }
+    }
+    // Two warm-up steps, then frames 5 and 9.
+    EXPECT_EQ(renderedAfter, (std::vector<int>{2 + 6, 2 + 10}));
+}
+
+TEST(PreviewScript, WithoutTouchesTheShowIsPlayed) {
+    Options o;
+    o.width = 100;
+    o.height = 200;
+    o.worldWidth = 300;
+    o.worldHeight = 250;
+    o.seconds = 2.0;
+    o.fps = 20;
+    const Script show = scriptFor(o);
+    EXPECT_EQ(show.worldWidth, 300);
+    EXPECT_EQ(show.worldHeight, 250);
+    EXPECT_TRUE(show.swipe);
+    ASSERT_EQ(show.touches.size(), 4u);
+    EXPECT_EQ(show.touches[0].x, 50.0f);
+    EXPECT_EQ(show.touches[0].y, 84.0f);
+    EXPECT_DOUBLE_EQ(show.touches[0].at, 0.16);
+    EXPECT_FALSE(show.motions.empty());
+
+    o.touches = {{1.0f, 2.0f, 0.5}};
+    const Script own = scriptFor(o);
+    EXPECT_FALSE(own.swipe);
+    EXPECT_TRUE(own.motions.empty());
+    ASSERT_EQ(own.touches.size(), 1u);
+    EXPECT_EQ(own.touches[0].x, 1.0f);
+
+    // Another surface than the options' gets a world of two of its pages.
+    const Script other = showScript(o, 40, 60, 1.0);
+    EXPECT_EQ(other.worldWidth, 80);
+    EXPECT_EQ(other.worldHeight, 60);
+}
+
+Options quickOptions() {
+    Options o;
+    o.warmup = 1.0;
+    o.worldWidth = 1080;
+    o.worldHeight = 960;
+    return o;
+}
+
+// The surface calls of a plan as "WxH" texts.
+std::vector<std::string> surfacesOf(const Plan& plan) {
+    std::vector<std::string> sizes;
+    for (const HostCall& c : plan.calls) {
+        if (c.call == Call::Surface) {
+            sizes.push_back(std::to_string(c.ints[0]) + "x" + std::to_string(c.ints[1]));
+        }
+    }
+    return sizes;
+}
+
+TEST(PreviewPlan, TheDefaultRunKeepsTheLastFrameAndAnAnimation) {
+    const Plan plan = previewPlan(quickOptions());
+    EXPECT_EQ(plan.label, "pond");
+    EXPECT_EQ(countRenders(plan.calls), 240);
+    ASSERT_EQ(plan.stills.size(), 1u);
+    EXPECT_EQ(plan.stills[0].frame, 239);
+    EXPECT_EQ(plan.stills[0].file, "pond.png");
+    EXPECT_EQ(plan.animation, "pond.webp");
+    EXPECT_EQ(surfacesOf(plan), std::vector<std::string>{"540x960"});
+}
+
+TEST(PreviewPlan, StoreAssetsComeInTheirListingSizes) {
+    const std::vector<Plan> plans = storePlans(quickOptions());
+    ASSERT_EQ(plans.size(), 3u);
+    EXPECT_EQ(surfacesOf(plans[0]), std::vector<std::string>{"1080x1920"});
+    ASSERT_EQ(countRenders(plans[0].calls), 4);
+    ASSERT_EQ(plans[0].stills.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(plans[0].stills[i].frame, i);
+        EXPECT_EQ(plans[0].stills[i].file, "screenshot-" + std::to_string(i + 1) + ".png");
+    }
+    EXPECT_TRUE(plans[0].animation.empty());
+    EXPECT_EQ(surfacesOf(plans[1]), std::vector<std::string>{"1024x500"});
+    EXPECT_EQ(countRenders(plans[1].calls), 1);
+    EXPECT_EQ(plans[1].stills[0].file, "feature-graphic.png");
+    EXPECT_EQ(surfacesOf(plans[2]), std::vector<std::string>{"540x960"});
+    EXPECT_EQ(countRenders(plans[2].calls), 180) << "6 s at 30 fps";
+    EXPECT_TRUE(plans[2].stills.empty());
+    EXPECT_EQ(plans[2].animation, "animation.webp");
+
+    Options o = quickOptions();
+    o.seconds = 2.0;
+    o.secondsGiven = true;
+    EXPECT_EQ(countRenders(storePlans(o)[2].calls), 60) << "--seconds sets the animation's length";
+}
+
+TEST(PreviewPlan, EachModeHasItsHeadlessRuns) {
+    Options o = quickOptions();
+    ASSERT_EQ(headlessPlans(o).size(), 1u);
+    EXPECT_EQ(headlessPlans(o)[0].label, "pond");
+    o.window = true;
+    EXPECT_TRUE(headlessPlans(o).empty());
+    o.window = false;
+    o.store = "store";
+    EXPECT_EQ(headlessPlans(o).size(), 3u);
+}
+
+TEST(PreviewPlan, AReplayKeepsTheLastFrameOfItsTrace) {
+    Plan plan;
+    std::string error;
+    ASSERT_TRUE(replayPlanOf("t.txt", "vantoquell-trace 1\nsurface 8 8\nrender\nstep 0.5\nrender\n",
+                             plan, error))
+        << error;
+    EXPECT_EQ(plan.label, "replay");
+    EXPECT_EQ(plan.calls.size(), 4u);
+    ASSERT_EQ(plan.stills.size(), 1u);
+    EXPECT_EQ(plan.stills[0].frame, 1);
+    EXPECT_EQ(plan.stills[0].file, "pond.png");
+    EXPECT_EQ(plan.animation, "pond.webp");
+
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"", "t.txt:1: not a trace: it is empty"},
+        {"vantoquell-trace 1\nstep x\n", "t.txt:2: step argument is not a finite number: 'x'"},
+        {"vantoquell-trace 1\nsurface 8 8\nstep 1\n", "t.txt: the trace renders no frame"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(replayPlanOf("t.txt", c.text, plan, error)) << c.text;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+}  // namespace
