@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "tools/preview/options.h"
-#include "tools/preview/play.h"
 #include "tools/preview/plan.h"
+#include "tools/preview/play.h"
 #include "tools/preview/script.h"
 #include "tools/preview/trace.h"
 #include "tools/preview/view.h"
@@ -78,7 +78,8 @@ EMSCRIPTEN_KEEPALIVE int pondOpen() {
     attributes.enableExtensionsByDefault = EM_FALSE;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
         emscripten_webgl_create_context(kCanvas, &attributes);
-    return context > 0 && emscripten_webgl_make_context_current(context) == EMSCRIPTEN_RESULT_SUCCESS;
+    return context > 0 &&
+           emscripten_webgl_make_context_current(context) == EMSCRIPTEN_RESULT_SUCCESS;
 }
 
 // A new pond on a canvas of width x height pixels, seeded with seed and grown by the preview's

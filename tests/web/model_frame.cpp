@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "tests/render/sprite_model.h"
 #include "support/host_calls.h"
+#include "tests/render/sprite_model.h"
 
 namespace {
 
