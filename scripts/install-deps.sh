@@ -29,9 +29,13 @@ for group in "$@"; do
     esac
 done
 
+# A package counts only when it is installed for this machine's architecture (or for all): the
+# arm64 or armhf copy that a cross build installs does not serve the native build.
+native=$(dpkg --print-architecture)
 missing=()
 for p in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    if ! dpkg-query -W -f='${Status} ${Architecture}\n' "$p" 2>/dev/null |
+        grep -Eq "^install ok installed ($native|all)\$"; then
         missing+=("$p")
     fi
 done

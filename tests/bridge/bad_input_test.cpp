@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
-#include <climits>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -13,16 +12,6 @@
 #include "tests/bridge/bridge_support.h"
 
 namespace {
-
-const ScrollInfo kGeometries[] = {
-    {0, 0, 0, 0, 0},
-    {-100, -200, -300, -400, -500},
-    {INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX},
-    {INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN},
-    {1, 1, 1, 1, 0},
-    {1080, 1920, 0, 0, 5},
-    {1080, 1920, 1080, 1920, INT_MIN},
-};
 
 const float kDts[] = {1.0f / 60.0f, 0.0f,     -1.0f,     1e6f, -1e30f,
                       FLT_MAX,      INFINITY, -INFINITY, NAN,  1e-45f};
@@ -37,8 +26,8 @@ const Point kPoints[] = {
 
 using BadInput = BridgeTest;
 
-TEST_F(BadInput, AnyGeometryDtAndPointerPositionIsSurvived) {
-    for (const ScrollInfo& g : kGeometries) {
+TEST_F(BadInput, AnyScrollInfoDtAndPointerPositionIsSurvived) {
+    for (const ScrollInfo& g : vtest::kBadScrollInfos) {
         for (float dt : kDts) {
             host::setScrollInfo(g.worldWidth, g.worldHeight, g.viewWidth, g.viewHeight,
                                 g.viewOffsetX);
@@ -63,30 +52,55 @@ TEST_F(BadInput, AnyGeometryDtAndPointerPositionIsSurvived) {
     }
 }
 
+// Live records never outnumber their slots.
+void expectWithinCapacity(const Scene& s) {
+    int microbes = 0, food = 0, deadMicrobes = 0, touchPoints = 0;
+    for (const Microbe& m : s.microbes) {
+        microbes += isLive(m) ? 1 : 0;
+    }
+    for (const Food& f : s.food) {
+        food += isLive(f) ? 1 : 0;
+    }
+    for (const DeadMicrobe& d : s.deadMicrobes) {
+        deadMicrobes += isSinking(d, worldBounds.bottom) ? 1 : 0;
+    }
+    for (const TouchPoint& p : s.touchPoints) {
+        touchPoints += isActive(p, t) ? 1 : 0;
+    }
+    EXPECT_LE(microbes, kMaxMicrobes);
+    EXPECT_LE(food, kMaxFood);
+    EXPECT_LE(deadMicrobes, kMaxDeadMicrobes);
+    EXPECT_LE(touchPoints, kMaxTouchPoints);
+}
+
+// The most crowded pond through every step length. The clock stays finite, a dropped frame
+// changes nothing, and while the pond is all finite, an ordinary step (at most a second either
+// way) or a touch keeps it so; a huge step may overflow what it moves, as the rules make it.
 TEST_F(BadInput, CrowdedPondWithExtremeSteps) {
     host::setScrollInfo(1080, 1920, 1080, 1920, 0);
     host::initScene();
-    // Every slot live, many of them inside each other's reach.
-    for (int i = 0; i < kMaxMicrobes; ++i) {
-        Microbe& m = scene->microbes[i];
-        m.x = static_cast<float>(i % 20) * 7.0f;
-        m.y = static_cast<float>(i / 20) * 7.0f;
-        m.scale = i % 3 == 0 ? 1.3f : 1.0f;
-        m.energy = i % 7 == 0 ? -1.0f : 0.5f;
-    }
-    for (int k = 0; k < kMaxFood; ++k) {
-        scene->food[k].x = static_cast<float>(k % 30) * 5.0f;
-        scene->food[k].y = static_cast<float>(k / 30) * 5.0f;
-    }
-    for (int k = 0; k < 20; ++k) {
-        host::motion(static_cast<float>(k), 1900.0f);
-        host::touch(static_cast<float>(k), 1900.0f);
-    }
+    vtest::crowdScene();
+    ASSERT_TRUE(vtest::allFinite(*scene));
+    int ordinary = 0;
     for (float dt : kDts) {
+        SCOPED_TRACE(dt);
+        const auto before = std::make_unique<Scene>(*scene);
+        const bool finite = vtest::allFinite(*scene);
         host::step(dt);
+        EXPECT_TRUE(std::isfinite(t));
+        if (!std::isfinite(dt)) {
+            EXPECT_TRUE(vtest::sameBytes(*scene, *before));
+        } else if (finite && std::fabs(dt) <= 1.0f) {
+            EXPECT_TRUE(vtest::allFinite(*scene));
+            ++ordinary;
+        }
+        expectWithinCapacity(*scene);
+        const bool finiteBeforeTouch = vtest::allFinite(*scene);
         host::touch(50.0f, 1880.0f);
+        EXPECT_TRUE(!finiteBeforeTouch || vtest::allFinite(*scene));
+        expectWithinCapacity(*scene);
     }
-    SUCCEED();
+    EXPECT_GE(ordinary, 3);
 }
 
 // A frame whose dt is not finite is dropped: the clock, the scene, the globals a step derives

@@ -2,18 +2,23 @@
 // renderer leaves the old one's GL objects alone.
 #include <gmock/gmock.h>
 
+#include <cfloat>
+#include <cmath>
 #include <string>
 
 #include "bridge/bridge.h"
 #include "render/renderer.h"
 #include "support/calls.h"
 #include "support/host_calls.h"
+#include "tests/bridge/bridge_support.h"
 #include "tests/support/gl_recorder.h"
 #include "tests/support/gl_test.h"
 
 namespace {
 
 using ::testing::IsEmpty;
+using ::testing::Not;
+using ::testing::StartsWith;
 using vtest::countCalls;
 
 class BridgeRenderTest : public GlTest {
@@ -63,6 +68,39 @@ TEST_F(BridgeRenderTest, RenderDrawsTheCurrentScene) {
             EXPECT_THAT(call, ::testing::HasSubstr(", scene+"));
         }
     }
+    EXPECT_THAT(log.lines(), IsEmpty());
+}
+
+// The renderer draws whatever the scroll info and the steps made of the pond: viewports of any
+// size, vertex data that is huge, infinite or NaN. What GL refuses it reports as errors, which
+// are the only log lines, and with sound scroll info again the next frame is clean.
+TEST_F(BridgeRenderTest, DrawsThroughAnyScrollInfoAndStep) {
+    host::initRenderer();
+    int frames = 0;
+    GlRecorder all;
+    for (const ScrollInfo& g : vtest::kBadScrollInfos) {
+        host::setScrollInfo(g.worldWidth, g.worldHeight, g.viewWidth, g.viewHeight, g.viewOffsetX);
+        host::initScene();
+        host::render();  // before any step: the view transform of the last scene
+        vtest::crowdScene();
+        for (float dt : {1.0f / 60.0f, 1e6f, -1e30f, FLT_MAX, NAN, 1.0f / 60.0f}) {
+            host::step(dt);
+            host::render();
+        }
+        frames += 7;
+    }
+    EXPECT_EQ(countCalls(all.calls(), "glDrawArrays(GL_POINTS, 0, "), 4 * frames);
+    EXPECT_THAT(log.lines(), Not(IsEmpty())) << "a negative viewport is an error";
+    for (const LogLine& line : log.lines()) {
+        EXPECT_THAT(line.text, StartsWith("after gl"));
+    }
+    host::setScrollInfo(640, 240, kWidth, kHeight, 0);
+    host::initScene();
+    host::step(1.0f / 60.0f);
+    log.clear();
+    GlRecorder gl;
+    host::render();
+    EXPECT_EQ(countCalls(gl.calls(), "glDrawArrays(GL_POINTS, 0, "), 4);
     EXPECT_THAT(log.lines(), IsEmpty());
 }
 

@@ -1,13 +1,24 @@
-// The test's stand-in for the Android surface: a Mesa EGL pbuffer context made current for
-// the JVM's main thread, and the frame read back. Native methods of TestGl.
+// The test's stand-in for the Android surface and its window into the library, for the JVM
+// tests: a Mesa EGL pbuffer context made current for the calling thread, the frame read back,
+// lrand48 seeded, and the library's exported globals read. Native methods of TestGl.
 #include <GLES2/gl2.h>
+#include <dlfcn.h>
 #include <jni.h>
 
+#include <cstdlib>
+
+#include "simulation/scene.h"
+#include "simulation/world.h"
 #include "support/headless_context.h"
 
 namespace {
 
 HeadlessContext* context = nullptr;
+
+// The library's exported globals, found in the copy that the JVM loaded.
+Scene** librarySceneSlot = nullptr;
+const ScrollInfo* libraryScrollInfo = nullptr;
+const float* libraryClock = nullptr;
 
 }  // namespace
 
@@ -18,6 +29,23 @@ JNIEXPORT jstring JNICALL Java_com_vantoquell_hosttest_TestGl_open(JNIEnv* env, 
     delete context;
     context = new HeadlessContext(width, height);
     return context->ok() ? nullptr : env->NewStringUTF(context->error().c_str());
+}
+
+JNIEXPORT jboolean JNICALL Java_com_vantoquell_hosttest_TestGl_resize(JNIEnv*, jclass, jint width,
+                                                                      jint height) {
+    return context != nullptr && context->resize(width, height);
+}
+
+JNIEXPORT jboolean JNICALL Java_com_vantoquell_hosttest_TestGl_makeCurrent(JNIEnv*, jclass) {
+    return context != nullptr && context->makeCurrent();
+}
+
+JNIEXPORT jint JNICALL Java_com_vantoquell_hosttest_TestGl_width(JNIEnv*, jclass) {
+    return context != nullptr ? context->width() : 0;
+}
+
+JNIEXPORT jint JNICALL Java_com_vantoquell_hosttest_TestGl_height(JNIEnv*, jclass) {
+    return context != nullptr ? context->height() : 0;
 }
 
 JNIEXPORT void JNICALL Java_com_vantoquell_hosttest_TestGl_clear(JNIEnv*, jclass, jint red,
@@ -46,5 +74,76 @@ JNIEXPORT jbyteArray JNICALL Java_com_vantoquell_hosttest_TestGl_readPixels(JNIE
 JNIEXPORT void JNICALL Java_com_vantoquell_hosttest_TestGl_close(JNIEnv*, jclass) {
     delete context;
     context = nullptr;
+}
+
+JNIEXPORT void JNICALL Java_com_vantoquell_hosttest_TestGl_seed(JNIEnv*, jclass, jint seed) {
+    srand48(seed);
+}
+
+// Finds the globals of the library at path, which must already be loaded; null on success.
+JNIEXPORT jstring JNICALL Java_com_vantoquell_hosttest_TestGl_bindLibrary(JNIEnv* env, jclass,
+                                                                          jstring path) {
+    const char* file = env->GetStringUTFChars(path, nullptr);
+    void* library = dlopen(file, RTLD_LAZY | RTLD_NOLOAD);
+    env->ReleaseStringUTFChars(path, file);
+    if (library == nullptr) {
+        return env->NewStringUTF(dlerror());
+    }
+    librarySceneSlot = static_cast<Scene**>(dlsym(library, "scene"));
+    libraryScrollInfo = static_cast<const ScrollInfo*>(dlsym(library, "scrollInfo"));
+    libraryClock = static_cast<const float*>(dlsym(library, "t"));
+    // The handle only counts a reference to a library the JVM keeps loaded.
+    dlclose(library);
+    if (librarySceneSlot == nullptr || libraryScrollInfo == nullptr || libraryClock == nullptr) {
+        return env->NewStringUTF("the library does not export scene, scrollInfo and t");
+    }
+    return nullptr;
+}
+
+// The scene block's bytes, or null when there is no scene.
+JNIEXPORT jbyteArray JNICALL Java_com_vantoquell_hosttest_TestGl_sceneBytes(JNIEnv* env, jclass) {
+    const Scene* s = *librarySceneSlot;
+    if (s == nullptr) {
+        return nullptr;
+    }
+    jbyteArray bytes = env->NewByteArray(sizeof(Scene));
+    if (bytes != nullptr) {
+        env->SetByteArrayRegion(bytes, 0, sizeof(Scene), reinterpret_cast<const jbyte*>(s));
+    }
+    return bytes;
+}
+
+// Live microbes and live food particles of the scene; {-1, -1} when there is no scene.
+JNIEXPORT jintArray JNICALL Java_com_vantoquell_hosttest_TestGl_liveRecords(JNIEnv* env, jclass) {
+    jint counts[2] = {-1, -1};
+    if (const Scene* s = *librarySceneSlot) {
+        counts[0] = counts[1] = 0;
+        for (const Microbe& m : s->microbes) {
+            counts[0] += isLive(m) ? 1 : 0;
+        }
+        for (const Food& f : s->food) {
+            counts[1] += isLive(f) ? 1 : 0;
+        }
+    }
+    jintArray result = env->NewIntArray(2);
+    if (result != nullptr) {
+        env->SetIntArrayRegion(result, 0, 2, counts);
+    }
+    return result;
+}
+
+JNIEXPORT jintArray JNICALL Java_com_vantoquell_hosttest_TestGl_scrollInfo(JNIEnv* env, jclass) {
+    const jint fields[5] = {libraryScrollInfo->worldWidth, libraryScrollInfo->worldHeight,
+                            libraryScrollInfo->viewWidth, libraryScrollInfo->viewHeight,
+                            libraryScrollInfo->viewOffsetX};
+    jintArray result = env->NewIntArray(5);
+    if (result != nullptr) {
+        env->SetIntArrayRegion(result, 0, 5, fields);
+    }
+    return result;
+}
+
+JNIEXPORT jfloat JNICALL Java_com_vantoquell_hosttest_TestGl_clock(JNIEnv*, jclass) {
+    return *libraryClock;
 }
 }

@@ -122,6 +122,13 @@ TEST(PreviewWarmup, TouchesStayWithinTheWorldAndTheFedBand) {
     EXPECT_EQ(touches, 103);  // a touch every lround(30 * 1080 * 960 / 700000) = 44 steps
 }
 
+TEST(PreviewScript, StartMakesThePondOnTheFirstPageThenWarmsItUp) {
+    // The warm-up's touch y is in surface pixels: 15 % of the surface's 50, not the world's 60.
+    EXPECT_EQ(linesOf(startCalls(3, 100, 50, 400, 60, 10, 0.1)),
+              (std::vector<std::string>{"seed 3", "surface 100 50", "setScrollInfo 400 60 100 50 0",
+                                        "initScene", "initRenderer", "touch 200 8", "step 0.1"}));
+}
+
 // A small script: a surface of 96 x 160 over two pages, 1 s at 10 fps.
 Script smallScript() {
     Script s{};

@@ -82,6 +82,29 @@ TEST_F(Steer, HeadingSwingsWithTheClock) {
     }
 }
 
+// Wander velocities worked out apart from the code, for a microbe heading 0 in the inner
+// rectangle: h = 0.01 cos(30 phase + 0.3 t) + 0.03 cos(t + 30 phase), then 20 along h.
+TEST_F(Steer, HandWorkedWanderVelocities) {
+    struct Case {
+        float now, phase, vx, vy;
+    };
+    const Case cases[] = {
+        {0.0f, 0.0f, 19.98400f, 0.79979f},    // h = 0.04, the largest swing
+        {10.0f, 0.0f, 19.98770f, -0.70130f},  // h = -0.0350721
+        {0.0f, 0.5f, 19.99077f, -0.60766f},   // h = -0.0303875
+    };
+    for (const Case& c : cases) {
+        t = c.now;
+        Microbe m = {};
+        m.x = 500.0f;
+        m.y = 400.0f;
+        m.phase = c.phase;
+        steerMicrobe(m);
+        EXPECT_NEAR(m.vx, c.vx, 1e-4f) << c.now << " " << c.phase;
+        EXPECT_NEAR(m.vy, c.vy, 1e-4f) << c.now << " " << c.phase;
+    }
+}
+
 TEST(Separate, PushesSelfAwayByThirtyMinusDistanceTimesPointTwo) {
     struct Case {
         float dx, dy;  // other - self
@@ -265,6 +288,20 @@ TEST_F(Integrate, EnergyLossAndGrowthAboveThreeQuarters) {
     }
 }
 
+TEST_F(Integrate, HandWorkedGrowth) {
+    // Energy 0.9 for half a second: 0.00625 spent, then 0.0125 more on growing 0.01.
+    Microbe m = {};
+    m.x = 500.0f;
+    m.y = 400.0f;
+    m.scale = 1.0f;
+    m.energy = 0.9f;
+    m.pulsePeriod = 4.5f;
+    m.pulseStart = t;
+    integrateMicrobe(m, 0.5f);
+    EXPECT_FLOAT_EQ(m.energy, 0.88125f);
+    EXPECT_FLOAT_EQ(m.scale, 1.01f);
+}
+
 TEST_F(Integrate, PulseRestartsOnlyWhenPeriodIsExceeded) {
     struct Case {
         float pulseStart, period;
@@ -343,6 +380,26 @@ TEST_F(Drift, WallPushIsUndampedOnlyAtTheLowWalls) {
             EXPECT_EQ(f.y, c.y + (c.pushY + sinf(dir) * 3.0f) * dt) << c.y << " at t " << now;
             EXPECT_EQ(f.phase, c.phase);
         }
+    }
+}
+
+// One second of drift in the inner rectangle, worked out apart from the code: the direction is
+// sin(T/10) + T (phase - 1/2) + sin(phase + T/100) with T = t + 1000 phase.
+TEST_F(Drift, HandWorkedMoves) {
+    struct Case {
+        float now, phase, x, y;
+    };
+    const Case cases[] = {
+        {0.0f, 0.0f, 503.0f, 400.0f},            // direction 0
+        {0.0f, 0.75f, 502.68718f, 398.66618f},   // direction 188.034823
+        {10.0f, 0.25f, 501.31215f, 397.30217f},  // direction -63.949964
+    };
+    for (const Case& c : cases) {
+        t = c.now;
+        Food f = {500.0f, 400.0f, c.phase};
+        driftFood(f, 1.0f);
+        EXPECT_NEAR(f.x, c.x, 1e-3f) << c.now << " " << c.phase;
+        EXPECT_NEAR(f.y, c.y, 1e-3f) << c.now << " " << c.phase;
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "simulation/random.h"
 #include "simulation/seeding.h"
@@ -179,31 +180,58 @@ std::string firstDifference(const Scene& a, const Scene& b) {
     return "none";
 }
 
-struct Geometry {
+// The world's size in the scroll info that seeding reads.
+struct WorldSize {
+    const char* name;
     int width, height;
 };
 
-class SeedScene : public ::testing::TestWithParam<Geometry> {};
+class SeedScene : public ::testing::TestWithParam<WorldSize> {};
 
 TEST_P(SeedScene, Draws2440NumbersInOrderAndWritesExactlyTheirValues) {
-    Geometry g = GetParam();
-    scrollInfo = {g.width, g.height, 512, 800, 0};
+    WorldSize w = GetParam();
+    scrollInfo = {w.width, w.height, 512, 800, 0};
     setRandomState(kSeed);
     auto s = std::make_unique<Scene>();
     seedScene(*s);
     EXPECT_EQ(drawsSince(kSeed), 2440);
-    auto expected = expectedSeededScene(drawsFrom(kSeed, 2440), static_cast<float>(g.width),
-                                        static_cast<float>(g.height));
+    auto expected = expectedSeededScene(drawsFrom(kSeed, 2440), static_cast<float>(w.width),
+                                        static_cast<float>(w.height));
     EXPECT_TRUE(vtest::sameBytes(*s, *expected)) << firstDifference(*s, *expected);
 }
 
 // Zero sizes put everything at the origin; negative ones make the ranges run up to 0.
-INSTANTIATE_TEST_SUITE_P(Geometries, SeedScene,
-                         ::testing::Values(Geometry{1080, 1920}, Geometry{2160, 1920},
-                                           Geometry{0, 0}, Geometry{-300, -200},
-                                           Geometry{2147483647, -2147483647 - 1}));
+INSTANTIATE_TEST_SUITE_P(
+    WorldSizes, SeedScene,
+    ::testing::Values(WorldSize{"OnePage1080x1920", 1080, 1920},
+                      WorldSize{"TwoPages2160x1920", 2160, 1920}, WorldSize{"Zero", 0, 0},
+                      WorldSize{"Negative", -300, -200},
+                      WorldSize{"IntMaxByIntMin", 2147483647, -2147483647 - 1}),
+    [](const ::testing::TestParamInfo<WorldSize>& p) { return std::string(p.param.name); });
 
-TEST(SeedSceneState, SlotsStartLiveOrFreeAsSeeded) {
+// A few values of the seeding above worked out apart from it, from lrand48's first draws after
+// kSeed, for a world of 1080 by 1920.
+TEST(SeedSceneValues, FirstMicrobeAndDecorationFromTheSeed) {
+    scrollInfo = {1080, 1920, 540, 960, 0};
+    setRandomState(kSeed);
+    auto s = std::make_unique<Scene>();
+    seedScene(*s);
+    const Microbe& m = s->microbes[0];
+    EXPECT_FLOAT_EQ(m.phase, 0.39646477f);
+    EXPECT_FLOAT_EQ(m.energy, 0.75214565f);
+    EXPECT_FLOAT_EQ(m.scale, 0.97066724f);
+    EXPECT_FLOAT_EQ(m.pulsePeriod, 4.4465833f);
+    EXPECT_FLOAT_EQ(m.x, 502.41150f);
+    EXPECT_FLOAT_EQ(m.y, 1291.4388f);
+    EXPECT_EQ(m.red, kColors[3][0]);  // species 3
+    EXPECT_FLOAT_EQ(s->food[0].phase, 0.56372327f);
+    const Decoration& d = s->decorations[0];
+    EXPECT_FLOAT_EQ(d.depth, 0.25784984f);
+    EXPECT_FLOAT_EQ(d.x, 1116.0807f);
+    EXPECT_FLOAT_EQ(d.y, 101.68921f);
+}
+
+TEST(SeedSceneState, SlotsStartLiveOrVacantAsSeeded) {
     scrollInfo = {1000, 800, 512, 800, 0};
     setRandomState(kSeed);
     auto s = std::make_unique<Scene>();

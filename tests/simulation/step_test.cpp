@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "simulation/motion.h"
 #include "tests/simulation/test_support.h"
 
 namespace {
@@ -88,6 +89,14 @@ TEST(BoundsAndView, DerivedFromScrollInfoAtEveryStep) {
         EXPECT_EQ(bits(viewTransform.offsetX), bits(q + q - 1.0f));
         EXPECT_EQ(viewTransform.offsetY, -1.0f);
     }
+    // Worked out by hand: the second of two 1080-pixel pages shows scene x 1080 to 2160.
+    scrollInfo = {2160, 1920, 1080, 1920, -1080};
+    updateBoundsAndView();
+    EXPECT_FLOAT_EQ(viewTransform.scaleX, 0.0018518519f);
+    EXPECT_FLOAT_EQ(viewTransform.scaleY, 0.0010416667f);
+    EXPECT_EQ(viewTransform.offsetX, -3.0f);
+    EXPECT_EQ(viewTransform.offsetX + 1080.0f * viewTransform.scaleX, -1.0f);
+    EXPECT_FLOAT_EQ(viewTransform.offsetX + 2160.0f * viewTransform.scaleX, 1.0f);
 }
 
 using Step = SceneTest;
@@ -511,6 +520,27 @@ TEST_F(Step, WholeStepRunsTheStagesInOrder) {
     bool recolours = slot < kMaxMicrobes && !isLive(s.microbes[slot]);
     EXPECT_EQ(drawsSince(kSeed), recolours ? 5 : 4);
     EXPECT_EQ(worldBounds.right, 1000.0f);
+}
+
+// Steering builds each velocity afresh, the interactions add to it, and only then does a
+// microbe move: a pull of 3 towards a particle 50 units ahead shows in both the velocity and
+// the move.
+TEST_F(Step, WholeStepInteractsAfterSteeringAndMovesAfterInteracting) {
+    Microbe& m = putMicrobe(s, 0, 500.0f, 400.0f);
+    putFood(s, 0, 550.0f, 400.0f);
+    m.vx = 50.0f;  // left from an earlier step: steering overwrites it
+    Microbe steered = m;
+    steerMicrobe(steered);
+    const float dt = 0.25f;
+    stepScene(s, dt);
+    EXPECT_EQ(m.vx, steered.vx + 3.0f);
+    EXPECT_EQ(m.vy, steered.vy);
+    EXPECT_EQ(m.x, 500.0f + dt * (steered.vx + 3.0f));
+    EXPECT_EQ(m.y, 400.0f + dt * steered.vy);
+    // The wander offset at t = 10 for phase 0, worked out by hand: heading
+    // 0.01 cos(3) + 0.03 cos(10) = -0.0350721 rad, so 20 units per second along it.
+    EXPECT_NEAR(m.vx, 19.98770f + 3.0f, 1e-4f);
+    EXPECT_NEAR(m.vy, -0.70130f, 1e-4f);
 }
 
 TEST_F(Step, ZeroDtStillScansSpawnsDividesAndDies) {

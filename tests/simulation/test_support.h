@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "simulation/clock.h"
 #include "simulation/scene.h"
 #include "simulation/world.h"
 #include "support/random_control.h"
@@ -20,6 +21,7 @@ class SceneTest : public ::testing::Test {
         scrollInfo = {1000, 800, 512, 800, 0};
         worldBounds = {0.0f, 800.0f, 1000.0f, 0.0f};
         viewTransform = {2.0f / 512.0f, 2.0f / 800.0f, -1.0f, -1.0f};
+        resetClock();
         t = 10.0f;
         setRandomState(kSeed);
         s.nextFoodTime = t;

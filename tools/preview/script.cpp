@@ -97,17 +97,24 @@ void appendWarmup(std::vector<HostCall>& calls, int worldWidth, int worldHeight,
     }
 }
 
-std::vector<HostCall> scriptCalls(const Script& s) {
-    const float dt = 1.0f / static_cast<float>(s.fps);
-    const int lastOffset = lastViewOffset(s.width, s.worldWidth);
+std::vector<HostCall> startCalls(long seed, int width, int height, int worldWidth, int worldHeight,
+                                 int fps, double warmup) {
     std::vector<HostCall> calls = {
-        seedCall(s.seed),
-        surfaceCall(s.width, s.height),
-        scrollCall(s.worldWidth, s.worldHeight, s.width, s.height, 0),
+        seedCall(seed),
+        surfaceCall(width, height),
+        scrollCall(worldWidth, worldHeight, width, height, 0),
         plainCall(Call::InitScene),
         plainCall(Call::InitRenderer),
     };
-    appendWarmup(calls, s.worldWidth, s.worldHeight, s.height, s.fps, s.warmup);
+    appendWarmup(calls, worldWidth, worldHeight, height, fps, warmup);
+    return calls;
+}
+
+std::vector<HostCall> scriptCalls(const Script& s) {
+    const float dt = 1.0f / static_cast<float>(s.fps);
+    const int lastOffset = lastViewOffset(s.width, s.worldWidth);
+    std::vector<HostCall> calls =
+        startCalls(s.seed, s.width, s.height, s.worldWidth, s.worldHeight, s.fps, s.warmup);
 
     const int frames = std::max(1, static_cast<int>(std::lround(s.seconds * s.fps)));
     std::vector<int> shotFrames;

@@ -27,9 +27,15 @@ Script scriptFor(const Options& options);
 // touches scatter food and push the microbes away, a drag stirs them.
 Script showScript(const Options& options, int width, int height, double seconds);
 
-// The calls of the script's run, from seeding lrand48 to clearScene: set-up, warm-up, then a
-// step a frame, each followed by a render unless only the shots are drawn.
+// The calls of the script's run, from seeding lrand48 to clearScene: the start, then a step a
+// frame, each followed by a render unless only the shots are drawn.
 std::vector<HostCall> scriptCalls(const Script& script);
+
+// The calls that start the pond on a new surface, as a wallpaper service starts it once its
+// surface exists: seed lrand48, size the surface, pass the geometry on the first page, make the
+// scene and the renderer, then warm the scene up (appendWarmup).
+std::vector<HostCall> startCalls(long seed, int width, int height, int worldWidth, int worldHeight,
+                                 int fps, double warmup);
 
 // Appends the warm-up of a new scene: seconds of steps at fps, with feeding touches spread over
 // the world (on the first page, viewOffsetX 0).

@@ -59,9 +59,11 @@ struct WindowHost {
         passGeometry();
     }
 
-    void resized(int w, int h) {
+    // Takes a new framebuffer size: without --world the world is two of its pages. False when
+    // the size is none or unchanged.
+    bool fit(int w, int h) {
         if (w <= 0 || h <= 0 || (w == width && h == height)) {
-            return;
+            return false;
         }
         width = w;
         height = h;
@@ -71,8 +73,14 @@ struct WindowHost {
         }
         offset = std::clamp(offset, lastOffset(), 0);
         targetOffset = std::clamp(targetOffset, lastOffset(), 0);
-        call(surfaceCall(w, h));
-        passGeometry();
+        return true;
+    }
+
+    void resized(int w, int h) {
+        if (fit(w, h)) {
+            call(surfaceCall(w, h));
+            passGeometry();
+        }
     }
 };
 
@@ -168,14 +176,9 @@ bool runWindow(const Options& options, TraceRecorder* recorder, std::vector<std:
 
     int w = 0, h = 0;
     glfwGetFramebufferSize(window, &w, &h);
-    host.call(seedCall(options.seed));
-    host.resized(w, h);
-    host.call(plainCall(Call::InitScene));
-    host.call(plainCall(Call::InitRenderer));
-    std::vector<HostCall> warmup;
-    appendWarmup(warmup, host.worldWidth, host.worldHeight, host.height, options.fps,
-                 options.warmup);
-    for (const HostCall& c : warmup) {
+    host.fit(w, h);
+    for (const HostCall& c : startCalls(options.seed, host.width, host.height, host.worldWidth,
+                                        host.worldHeight, options.fps, options.warmup)) {
         host.call(c);
     }
     glfwSetMouseButtonCallback(window, onMouseButton);

@@ -1,0 +1,7 @@
+package android.view;
+
+public class Surface implements android.os.Parcelable {
+    private Surface() { throw new RuntimeException("Stub!"); }
+
+    public boolean isValid() { throw new RuntimeException("Stub!"); }
+}

@@ -1,0 +1,264 @@
+package com.vantoquell.wallpaper;
+
+import com.vantoquell.hosttest.TestGl;
+import java.util.ArrayList;
+import java.util.Collections;
+import java.util.List;
+
+/**
+ * A PondHost on the real library and Mesa, with every native call it makes written down. The
+ * thread that makes the fixture is the render thread unless another is named; frames are run
+ * by calling the host with made-up frame times, so nothing depends on real time.
+ */
+final class HostFixture {
+    static final int WIDTH = 360;
+    static final int HEIGHT = 640;
+    /** One frame at 30 fps, nanoseconds. */
+    static final long FRAME = 33_333_333L;
+
+    static {
+        try {
+            // Loads the library through System.loadLibrary, as a phone does.
+            Class.forName("com.vantoquell.wallpaper.Native");
+        } catch (ClassNotFoundException e) {
+            throw new AssertionError(e);
+        }
+        String file =
+            System.getProperty("java.library.path") + "/" + System.mapLibraryName("vantoquell_jni");
+        String error = TestGl.bindLibrary(file);
+        if (error != null) {
+            throw new AssertionError("cannot read the library's globals: " + error);
+        }
+    }
+
+    /** An engine's surface: the size that the GL side gives its pbuffer. */
+    static final class Window {
+        final String name;
+        volatile int width;
+        volatile int height;
+        int frames;
+
+        Window(String name, int width, int height) {
+            this.name = name;
+            this.width = width;
+            this.height = height;
+        }
+
+        @Override
+        public String toString() {
+            return name;
+        }
+    }
+
+    /**
+     * The GL side on one Mesa context at a time, made on the first frame. A window's surface is
+     * the context's pbuffer at the window's size, so the frame drawn last can be read back.
+     */
+    static final class MesaGl implements PondHost.Gl {
+        Object context;
+        int contexts;
+        int makeCurrentCalls;
+        int releases;
+        final List<Window> releasedSurfaces = Collections.synchronizedList(new ArrayList<>());
+
+        @Override
+        public Object makeCurrent(Object window) {
+            Window w = (Window) window;
+            ++makeCurrentCalls;
+            if (context == null) {
+                String error = TestGl.open(w.width, w.height);
+                check(error == null, "no EGL context: " + error);
+                context = new Object();
+                ++contexts;
+            } else if (TestGl.width() != w.width || TestGl.height() != w.height) {
+                check(TestGl.resize(w.width, w.height), "pbuffer resize failed");
+            } else {
+                check(TestGl.makeCurrent(), "eglMakeCurrent failed");
+            }
+            return context;
+        }
+
+        @Override
+        public void swap(Object window) {
+            ++((Window) window).frames;
+        }
+
+        @Override
+        public void releaseSurface(Object window) {
+            releasedSurfaces.add((Window) window);
+        }
+
+        @Override
+        public void release() {
+            ++releases;
+            loseContext();
+        }
+
+        /** The context goes, as a lost context does; the next frame makes another. */
+        void loseContext() {
+            TestGl.close();
+            context = null;
+        }
+    }
+
+    static final class Pacer implements PondHost.Pacer {
+        volatile Thread renderThread = Thread.currentThread();
+        volatile int wakes;
+        int frameRequests;
+
+        @Override
+        public void wake(PondHost host) {
+            ++wakes;
+        }
+
+        @Override
+        public void requestFrame(PondHost host) {
+            check(onRenderThread(), "a frame was asked for off the render thread");
+            ++frameRequests;
+        }
+
+        @Override
+        public boolean onRenderThread() {
+            return Thread.currentThread() == renderThread;
+        }
+    }
+
+    /** The library, with each call written down as a line of text, and where it was made. */
+    final class CallLog implements PondHost.Library {
+        final List<String> calls = new ArrayList<>();
+        volatile String offThread;
+
+        private void note(String call) {
+            if (!pacer.onRenderThread()) {
+                offThread = call + " on " + Thread.currentThread().getName();
+            }
+            calls.add(call);
+        }
+
+        int count(String name) {
+            int n = 0;
+            for (String call : calls) {
+                if (call.equals(name) || call.startsWith(name + " ")) {
+                    ++n;
+                }
+            }
+            return n;
+        }
+
+        /** The calls made since the given count of calls. */
+        List<String> since(int start) {
+            return new ArrayList<>(calls.subList(start, calls.size()));
+        }
+
+        @Override
+        public void initScene() {
+            note("initScene");
+            PondHost.NATIVE.initScene();
+        }
+
+        @Override
+        public void clearScene() {
+            note("clearScene");
+            PondHost.NATIVE.clearScene();
+        }
+
+        @Override
+        public void initRenderer() {
+            note("initRenderer");
+            PondHost.NATIVE.initRenderer();
+        }
+
+        @Override
+        public void setScrollInfo(
+            int worldWidth, int worldHeight, int viewWidth, int viewHeight, int viewOffsetX) {
+            note("setScrollInfo " + worldWidth + " " + worldHeight + " " + viewWidth + " "
+                + viewHeight + " " + viewOffsetX);
+            PondHost.NATIVE.setScrollInfo(
+                worldWidth, worldHeight, viewWidth, viewHeight, viewOffsetX);
+        }
+
+        @Override
+        public void step(float dt) {
+            note("step " + dt);
+            PondHost.NATIVE.step(dt);
+        }
+
+        @Override
+        public void render() {
+            note("render");
+            PondHost.NATIVE.render();
+        }
+
+        @Override
+        public void touch(float x, float y) {
+            note("touch " + x + " " + y);
+            PondHost.NATIVE.touch(x, y);
+        }
+
+        @Override
+        public void motion(float x, float y) {
+            note("motion " + x + " " + y);
+            PondHost.NATIVE.motion(x, y);
+        }
+    }
+
+    final Pacer pacer = new Pacer();
+    final MesaGl gl = new MesaGl();
+    final CallLog log = new CallLog();
+    final PondHost host;
+    /** The frame clock, nanoseconds; far from 0, as a monotonic clock is. */
+    long now = 5_000_000_000_000L;
+
+    HostFixture() { this(PondHost.DEFAULT_MAX_FPS); }
+
+    HostFixture(int maxFps) { host = new PondHost(gl, pacer, maxFps, log); }
+
+    static void check(boolean condition, String what) {
+        if (!condition) {
+            throw new AssertionError(what);
+        }
+    }
+
+    /** A viewport with a surface of the given size, shown; nothing is applied yet. */
+    PondHost.Viewport shownViewport(Window window) {
+        PondHost.Viewport viewport = host.attach();
+        viewport.surfaceCreated(window);
+        viewport.surfaceChanged(window.width, window.height);
+        viewport.visibilityChanged(true);
+        return viewport;
+    }
+
+    /** count frames, each one frame interval after the last. */
+    void frames(int count) { frames(count, FRAME); }
+
+    void frames(int count, long interval) {
+        for (int i = 0; i < count; ++i) {
+            now += interval;
+            host.frame(now);
+        }
+    }
+
+    /** Detaches the viewports and applies it, which clears the pond. */
+    void detachAll(PondHost.Viewport... viewports) {
+        for (PondHost.Viewport viewport : viewports) {
+            viewport.detach();
+        }
+        host.runEvents();
+    }
+
+    static int[] live() { return TestGl.liveRecords(); }
+
+    /** Bright pixels of the frame just drawn: cells and food, not the faint motes. */
+    static int litPixels() {
+        byte[] rgba = TestGl.readPixels();
+        int lit = 0;
+        for (int i = 0; i < rgba.length; i += 4) {
+            int brightest =
+                Math.max(rgba[i] & 0xff, Math.max(rgba[i + 1] & 0xff, rgba[i + 2] & 0xff));
+            if (brightest >= 128) {
+                ++lit;
+            }
+        }
+        return lit;
+    }
+}
