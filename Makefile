@@ -4,6 +4,8 @@
 #   make preview       builds the preview alone and renders the pond to pictures in out/
 #   make sanitize      the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer
 #   make clang         the whole suite again built with clang, the compiler of the Android NDK
+#   make arm64         the suite cross-built for arm64 and run under qemu-aarch64
+#   make armhf         the suite cross-built for 32-bit ARM and run under qemu-arm
 #   make format        formats the C++, Java and CMake files; make format-check only checks them
 #   make web           builds the pond's web page into out/web/ (WebAssembly and WebGL 1)
 #   make web-test      the web build's tests under Node, and the page in headless Chromium
@@ -11,6 +13,8 @@
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 CLANG_BUILD ?= build-clang
+ARM64_BUILD ?= build-arm64
+ARMHF_BUILD ?= build-armhf
 WEB_BUILD ?= build-web
 WEB_OUT ?= out/web
 JOBS ?= $(shell nproc)
@@ -23,7 +27,8 @@ CLANG_FORMAT ?= clang-format-14
 CMAKE_FORMAT ?= cmake-format
 CMAKE_FORMAT_VERSION = 0.6.13
 
-.PHONY: deps configure build test sanitize clang preview format format-check clean web web-test
+.PHONY: deps deps-arm configure build test sanitize clang arm64 armhf preview format format-check clean \
+	web web-test
 
 deps:
 ifneq ($(DEPS),0)
@@ -51,6 +56,26 @@ clang: deps
 	cmake --build $(CLANG_BUILD) -j $(JOBS)
 	ctest --test-dir $(CLANG_BUILD) --output-on-failure -j $(JOBS)
 
+deps-arm:
+ifneq ($(DEPS),0)
+	@bash scripts/install-deps.sh --arm
+endif
+
+# Cross builds of the library and its test programs (the preview, the benchmarks and the JVM
+# test are the build machine's business), each test program run under qemu-user.
+#   $(call cross_suite,build folder,toolchain file)
+define cross_suite
+	cmake -S . -B $(1) $(CMAKE_FLAGS) -DVANTOQUELL_TOOLS=OFF --toolchain cmake/toolchains/$(2).cmake
+	cmake --build $(1) -j $(JOBS)
+	ctest --test-dir $(1) --output-on-failure -j $(JOBS)
+endef
+
+arm64: deps-arm
+	$(call cross_suite,$(ARM64_BUILD),aarch64-linux-gnu)
+
+armhf: deps-arm
+	$(call cross_suite,$(ARMHF_BUILD),arm-linux-gnueabihf)
+
 FORMAT_FILES = $(shell git ls-files '*.cpp' '*.h' '*.java')
 CMAKE_FILES = $(shell git ls-files '*CMakeLists.txt' '*.cmake')
 
@@ -67,7 +92,7 @@ format-check: deps
 	@$(CMAKE_FORMAT) --check $(CMAKE_FILES) && echo "$(CMAKE_FORMAT): clean"
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(ARM64_BUILD) $(ARMHF_BUILD) $(WEB_BUILD)
 
 # The desktop preview with its defaults: pictures and an animation of the pond in out/. Only the
 # preview and the library are built, not the tests.
@@ -78,7 +103,7 @@ preview: configure
 # The web page: the library and its host compiled with Emscripten, into $(WEB_OUT).
 web:
 ifneq ($(DEPS),0)
-	@bash scripts/install-deps.sh web
+	@bash scripts/install-deps.sh --web
 endif
 	emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DVANTOQUELL_WERROR=$(WERROR)
 	cmake --build $(WEB_BUILD) -j $(JOBS) --target vantoquell_page
@@ -93,7 +118,7 @@ endif
 # in headless Chromium beside the desktop preview.
 web-test: web
 ifneq ($(DEPS),0)
-	@bash scripts/install-deps.sh web browser
+	@bash scripts/install-deps.sh --web --browser
 endif
 	cmake --build $(WEB_BUILD) -j $(JOBS)
 	ctest --test-dir $(WEB_BUILD) --output-on-failure -j $(JOBS)

@@ -45,6 +45,14 @@ struct PageHost {
         emscripten_set_canvas_element_size(kCanvas, w, h);
     }
 
+    // Performs a call; the host sizes its surface itself.
+    void play(const HostCall& c) {
+        if (c.call == Call::Surface) {
+            sizeSurface(c.ints[0], c.ints[1]);
+        }
+        perform(c, nullptr);
+    }
+
     // A new canvas size: the world is two pages of it, as on a phone's home screen.
     void resized(int w, int h) {
         sizeSurface(w, h);
@@ -82,22 +90,22 @@ EMSCRIPTEN_KEEPALIVE int pondOpen() {
            emscripten_webgl_make_context_current(context) == EMSCRIPTEN_RESULT_SUCCESS;
 }
 
-// A new pond on a canvas of width x height pixels, seeded with seed and grown by the preview's
-// warm-up. Returns the warm-up's number of steps.
+// A new pond on a canvas of width x height pixels, seeded with seed, started as the preview
+// starts it: geometry, scene, renderer and the warm-up. Returns the warm-up's number of steps.
 EMSCRIPTEN_KEEPALIVE int pondStart(long seed, int width, int height) {
     const Options defaults;
-    perform(seedCall(seed), nullptr);
-    host.resized(width, height);
-    perform(plainCall(Call::InitScene), nullptr);
-    perform(plainCall(Call::InitRenderer), nullptr);
-    std::vector<HostCall> warmup;
-    appendWarmup(warmup, host.worldWidth, host.worldHeight, host.height, defaults.fps,
-                 defaults.warmup);
-    for (const HostCall& c : warmup) {
-        perform(c, nullptr);
+    host.width = width;
+    host.height = height;
+    host.worldWidth = 2 * width;
+    host.worldHeight = height;
+    host.offset = host.targetOffset = 0;
+    int steps = 0;
+    for (const HostCall& c : startCalls(seed, width, height, host.worldWidth, host.worldHeight,
+                                        defaults.fps, defaults.warmup)) {
+        host.play(c);
+        steps += c.call == Call::Step ? 1 : 0;
     }
-    return static_cast<int>(std::count_if(warmup.begin(), warmup.end(),
-                                          [](const HostCall& c) { return c.call == Call::Step; }));
+    return steps;
 }
 
 // The canvas element has a new size in device pixels.

@@ -1,11 +1,8 @@
 // The simulation is reproducible bit for bit: a scripted minute of a seeded pond, driven through
-// the host surface, hashes to the same value on every build, sanitized or not. A change that
-// moves one float by one ulp changes the hash; if a change of behaviour is intended, the new
-// value is taken only after the behaviour tests say the change is right.
-//
-// Exactness holds per maths library: sinf, cosf, atan2f and hypotf are the platform's, and two
-// libraries may round a few results differently in the last bit, after which the scenes part.
-// So the pinned value is one per maths library.
+// the host surface, hashes to the same value on every build, sanitized or not, that uses the
+// same maths library. A change that moves one float by one ulp changes the hash; if a change of
+// behaviour is intended, the new values are taken only after the behaviour tests say the change
+// is right.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -17,12 +14,22 @@
 
 namespace {
 
-// The hash of the scripted minute, for the maths library this build calls.
-constexpr uint64_t kScriptedMinuteHash =
-#if defined(__EMSCRIPTEN__)
-    0x7d994109ad17b811ull;  // Emscripten's libm (musl's), the web build at any optimisation
+// The hash of the scripted minute, per maths library. The simulation calls the platform's sinf,
+// cosf, atan2f and hypotf, and maths libraries do not all round them alike; 0 when no hash is
+// pinned for this one.
+#if defined(__GLIBC__) && (defined(__x86_64__) || defined(__arm__))
+// glibc on x86-64 and on 32-bit ARM: the same results for every call the minute makes.
+constexpr uint64_t kPinnedHash = 0x2974eec3506852d5ull;
+#elif defined(__GLIBC__) && defined(__aarch64__)
+// glibc on arm64 rounds atan2f correctly where x86-64's returns one ulp less, for about 0.1 % of
+// the arguments a pond asks for; the first value to differ is a cell's heading after step 174.
+constexpr uint64_t kPinnedHash = 0xa32be0b96b29bc60ull;
+#elif defined(__EMSCRIPTEN__)
+// Emscripten's maths library (musl's), in the web build, at every optimisation level: about 1 %
+// of sinf and cosf results and 13 % of hypotf results differ from x86-64 glibc's in the last bit.
+constexpr uint64_t kPinnedHash = 0x7d994109ad17b811ull;
 #else
-    0x2974eec3506852d5ull;  // glibc on x86-64, with g++ or clang, sanitized or not
+constexpr uint64_t kPinnedHash = 0;
 #endif
 
 // FNV-1a over raw bytes.
@@ -68,7 +75,10 @@ uint64_t scriptedRunHash(int frames) {
 }
 
 TEST(Determinism, ScriptedMinuteHashesToKnownValue) {
-    EXPECT_EQ(scriptedRunHash(3600), kScriptedMinuteHash);
+    if (kPinnedHash == 0) {
+        GTEST_SKIP() << "no hash is pinned for this maths library";
+    }
+    EXPECT_EQ(scriptedRunHash(3600), kPinnedHash);
 }
 
 TEST(Determinism, SameCallsGiveSameBytes) {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "render/renderer.h"
@@ -46,7 +47,15 @@ class RendererPixelsTest : public GlTest {
         return p;
     }
 
-    Frame frame() const { return {viewTransform, t, kWidth, kHeight}; }
+    // The 32-bit ARM suite renders on softpipe (see the armhf toolchain file), whose frame
+    // blends in floats.
+    static Blending driverBlending() {
+        const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        return name != nullptr && std::strstr(name, "softpipe") != nullptr ? Blending::Float
+                                                                           : Blending::Unorm8;
+    }
+
+    Frame frame() const { return {viewTransform, t, kWidth, kHeight, driverBlending()}; }
 
     // Draws the scene on Mesa and expects the model's frame.
     Picture expectModel(DrawnLayers layers = {}) {

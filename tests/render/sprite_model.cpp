@@ -105,8 +105,11 @@ int Picture::brightness(int x, int y) const {
     return std::max({p[0], p[1], p[2]});
 }
 
-ModelFrame::ModelFrame(int width, int height)
-    : width_(width), height_(height), rgb_(static_cast<std::size_t>(3 * width * height), 0) {}
+ModelFrame::ModelFrame(int width, int height, Blending blending)
+    : width_(width),
+      height_(height),
+      blending_(blending),
+      rgb_(static_cast<std::size_t>(3 * width * height), 0.0f) {}
 
 void ModelFrame::draw(const Sprite& sprite) {
     // GL clamps the size to its point size range, 1 to 255 pixels on Mesa. A pixel belongs to
@@ -129,13 +132,15 @@ void ModelFrame::draw(const Sprite& sprite) {
                 continue;
             }
             Rgba f = sprite.fragment((px - sprite.x) / size, -(py - sprite.y) / size);
-            // The blend unit works in 8 bits: the source colour and alpha are rounded to 8
-            // bits, their product rounded, and the sum saturated.
-            int a = unorm8(f.a);
-            int* dst = &rgb_[static_cast<std::size_t>(3 * (y * width_ + x))];
+            // The fragment's colour and alpha are clamped to [0, 1] as an RGBA8 target
+            // stores them; the sum saturates at 1.
+            float* dst = &rgb_[static_cast<std::size_t>(3 * (y * width_ + x))];
             const float src[3] = {f.r, f.g, f.b};
             for (int i = 0; i < 3; ++i) {
-                dst[i] = std::min(255, dst[i] + (unorm8(src[i]) * a + 127) / 255);
+                float added = blending_ == Blending::Unorm8
+                                  ? static_cast<float>((unorm8(src[i]) * unorm8(f.a) + 127) / 255)
+                                  : clamp(src[i], 0.0f, 1.0f) * clamp(f.a, 0.0f, 1.0f) * 255.0f;
+                dst[i] = std::min(255.0f, dst[i] + added);
             }
         }
     }
@@ -149,7 +154,7 @@ Picture ModelFrame::picture() const {
     for (int i = 0; i < width_ * height_; ++i) {
         for (int c = 0; c < 3; ++c) {
             p.rgba[static_cast<std::size_t>(4 * i + c)] =
-                static_cast<unsigned char>(rgb_[static_cast<std::size_t>(3 * i + c)]);
+                static_cast<unsigned char>(std::lround(rgb_[static_cast<std::size_t>(3 * i + c)]));
         }
         // The alpha channel blends too, with the same factors, from the cleared 1: it stays 1.
         p.rgba[static_cast<std::size_t>(4 * i + 3)] = 255;
@@ -158,7 +163,7 @@ Picture ModelFrame::picture() const {
 }
 
 Picture modelScene(const Scene& scene, const Frame& frame, DrawnLayers layers, float dx, float dy) {
-    ModelFrame model(frame.width, frame.height);
+    ModelFrame model(frame.width, frame.height, frame.blending);
     auto draw = [&](Sprite sprite) {
         sprite.x += dx;
         sprite.y += dy;

@@ -22,11 +22,20 @@ struct Sprite {
     std::function<Rgba(float gx, float gy)> fragment;
 };
 
-// The inputs every vertex stage shares: the uTrans uniform, the time uniform and the viewport.
+// How the driver adds a fragment into the RGBA8 frame. llvmpipe's blend unit works in 8 bits at
+// every fragment: the fragment's colour and alpha are rounded to 8 bits, their product rounded,
+// and the sum saturated. softpipe keeps the frame's tiles in floats while it draws and rounds to
+// 8 bits once, when the frame is read, so sprites stacked on one spot differ from llvmpipe's by
+// up to half a level per sprite.
+enum class Blending { Unorm8, Float };
+
+// The inputs every draw of a frame shares: the uTrans uniform, the time uniform, the viewport
+// and the driver's blending.
 struct Frame {
     ViewTransform trans;
     float time;
     int width, height;
+    Blending blending = Blending::Unorm8;
 };
 
 Sprite microbeSprite(const Microbe& m, const Frame& frame);
@@ -50,16 +59,18 @@ struct Picture {
 };
 
 // A frame cleared to opaque black with the sprites blended over it in order, each fragment
-// adding its colour times its alpha, in the 8 bits per channel of an RGBA8 framebuffer.
+// adding its colour times its alpha, read back as an RGBA8 framebuffer.
 class ModelFrame {
   public:
-    ModelFrame(int width, int height);
+    ModelFrame(int width, int height, Blending blending);
     void draw(const Sprite& sprite);
     Picture picture() const;
 
   private:
     int width_, height_;
-    std::vector<int> rgb_;
+    Blending blending_;
+    // Levels of 255 per channel: whole levels with Unorm8, unrounded with Float.
+    std::vector<float> rgb_;
 };
 
 // Draws every slot of the scene's arrays, in the renderer's order: decorations, corpses, food,

@@ -28,8 +28,8 @@ inline int pageOffset(int target, int pages, int viewWidth, int worldWidth) {
     return std::clamp((current - pages) * page, lastViewOffset(viewWidth, worldWidth), 0);
 }
 
-// One frame of a page change: the offset moves a quarter of the way to target, at least one
-// pixel, as a home screen's page glides.
+// One frame of a page change: the offset moves a quarter of the way to target (the whole way
+// once that is less than a pixel), as a home screen's page glides.
 inline int glideStep(int offset, int target) {
     const int gap = target - offset;
     return offset + (gap / 4 != 0 ? gap / 4 : gap);

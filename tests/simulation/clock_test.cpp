@@ -10,13 +10,55 @@
 
 #include "simulation/clock.h"
 #include "simulation/input.h"
+#include "simulation/seeding.h"
 #include "simulation/step.h"
-#include "tests/bridge/bridge_support.h"
+#include "simulation/world.h"
+#include "support/random_control.h"
+#include "support/scenes.h"
 
 namespace {
 
 using vtest::bits;
 using vtest::sameBytes;
+
+// The clock driven frame by frame as the host's step drives it, over a pond of the test's own:
+// a world of 1000 by 800 on a 512 by 800 surface, lrand48 at kSeed.
+class Clock : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        resetClock();
+        scrollInfo = {1000, 800, 512, 800, 0};
+        vtest::setRandomState(vtest::kSeed);
+    }
+
+    // A new scene, as the host's initScene makes one: the clock reset, the pond seeded.
+    void newPond() {
+        resetClock();
+        pond = std::make_unique<Scene>();
+        seedScene(*pond);
+    }
+    // A seeded pond without microbes, so that nothing eats the food that spawns.
+    void emptyPond() {
+        newPond();
+        for (Microbe& m : pond->microbes) {
+            m.x = kVacant;
+        }
+    }
+    // One step of dt, as the host's step makes it: the clock advances (and rebases), then the
+    // pond, if any, steps.
+    void step(float dt) {
+        advanceClock(pond.get(), dt);
+        if (pond != nullptr) {
+            stepScene(*pond, dt);
+        }
+    }
+    // A pointer moving at surface (x, y), y counted down from the top.
+    void motion(float x, float y) {
+        placeTouchPoint(*pond, x, sceneYFromSurface(y, scrollInfo.viewHeight));
+    }
+
+    std::unique_ptr<Scene> pond;
+};
 
 int liveFood(const Scene& s) {
     int n = 0;
@@ -26,22 +68,13 @@ int liveFood(const Scene& s) {
     return n;
 }
 
-// A seeded pond without microbes, so that nothing eats the food that spawns.
-void emptyPond() {
-    host::setScrollInfo(1000, 800, 512, 800, 0);
-    host::initScene();
-    for (Microbe& m : scene->microbes) {
-        m.x = kVacant;
-    }
-}
-
 struct Pace {
     const char* name;
     float start;  // the clock as the host left it
     int hz;
 };
 
-class ClockPace : public BridgeTest, public ::testing::WithParamInterface<Pace> {};
+class ClockPace : public Clock, public ::testing::WithParamInterface<Pace> {};
 
 // The frames between two events 'seconds' of clock apart, at a clock that keeps within 10 % of
 // real time.
@@ -58,10 +91,10 @@ TEST_P(ClockPace, FoodSpawnsEveryFifthOfASecond) {
     const float dt = 1.0f / static_cast<float>(p.hz);
     int last = -1;
     int spawns = 0;
-    int food = liveFood(*scene);
+    int food = liveFood(*pond);
     for (int frame = 0; frame < 4 * p.hz; ++frame) {
-        host::step(dt);
-        int now = liveFood(*scene);
+        step(dt);
+        int now = liveFood(*pond);
         if (now > food) {
             if (last >= 0) {
                 expectFrames(frame - last, 0.2, p.hz, "between spawns");
@@ -83,18 +116,18 @@ TEST_P(ClockPace, TouchPointActsForHalfASecond) {
     t = p.start;
     const float dt = 1.0f / static_cast<float>(p.hz);
     for (int round = 0; round < 3; ++round) {
-        host::step(dt);
-        host::motion(300.0f, 300.0f);
+        step(dt);
+        motion(300.0f, 300.0f);
         int slot = -1;
         for (int k = 0; k < kMaxTouchPoints; ++k) {
-            if (isActive(scene->touchPoints[k], t)) {
+            if (isActive(pond->touchPoints[k], t)) {
                 slot = k;
             }
         }
         ASSERT_GE(slot, 0) << "the new point is active";
         int frames = 0;
-        while (isActive(scene->touchPoints[slot], t) && frames < 10 * p.hz) {
-            host::step(dt);
+        while (isActive(pond->touchPoints[slot], t) && frames < 10 * p.hz) {
+            step(dt);
             ++frames;
         }
         expectFrames(frames, 0.5, p.hz, "touch point lifetime");
@@ -113,24 +146,21 @@ INSTANTIATE_TEST_SUITE_P(
                       Pace{"t1e30At60Hz", 1e30f, 60}, Pace{"floatMaxAt120Hz", FLT_MAX, 120}),
     [](const ::testing::TestParamInfo<Pace>& p) { return std::string(p.param.name); });
 
-using Clock = BridgeTest;
-
 TEST_F(Clock, BelowTheBoundAStepIsExactlyAStepWithoutRebasing) {
-    host::setScrollInfo(1000, 800, 512, 800, 0);
-    host::initScene();
+    newPond();
     const float start = kClockBound - 6.0f;
     t = start;
-    auto plain = std::make_unique<Scene>(*scene);
+    auto plain = std::make_unique<Scene>(*pond);
     vtest::RandomState seed = vtest::currentRandomState();
     const float dt = 1.0f / 60.0f;
     for (int frame = 0; frame < 300; ++frame) {
         if (frame % 50 == 10) {
-            host::touch(400.0f, 400.0f);
+            touchScene(*pond, 400.0f, 400.0f);
         }
-        host::step(dt);
+        step(dt);
     }
     const float tRebasing = t;
-    auto rebasing = std::make_unique<Scene>(*scene);
+    auto rebasing = std::make_unique<Scene>(*pond);
 
     vtest::setRandomState(seed);
     t = start;
@@ -147,9 +177,9 @@ TEST_F(Clock, BelowTheBoundAStepIsExactlyAStepWithoutRebasing) {
 
 TEST_F(Clock, AtTheBoundItselfNothingMoves) {
     t = kClockBound - 0.5f;
-    host::step(0.5f);
+    step(0.5f);
     EXPECT_EQ(t, kClockBound);
-    host::step(0.5f);
+    step(0.5f);
     EXPECT_LT(t, kClockBound);
 }
 
@@ -157,7 +187,7 @@ TEST_F(Clock, RebaseShiftsByWholeWanderPeriods) {
     // Wander, drift wobble, food flicker and mote drift all repeat every 200 pi seconds.
     for (float start : {kClockBound + 1.0f, 3e5f, 1e7f}) {
         t = start;
-        host::step(0.25f);
+        step(0.25f);
         double shift = static_cast<double>(start + 0.25f) - static_cast<double>(t);
         double periods = shift / (200.0 * 3.14159265358979323846);
         EXPECT_GT(shift, 0.0);
@@ -172,15 +202,15 @@ TEST_F(Clock, ClockWrittenFarAheadOrBehindComesBackInOneStep) {
             if (withScene) {
                 emptyPond();
             } else {
-                host::clearScene();
+                pond.reset();
             }
             t = start;
-            host::step(1.0f / 60.0f);
+            step(1.0f / 60.0f);
             EXPECT_TRUE(std::isfinite(t)) << start;
             EXPECT_GE(t, 0.0f) << start;
             EXPECT_LE(t, kClockBound) << start;
             const float before = t;
-            host::step(0.25f);
+            step(0.25f);
             EXPECT_EQ(t, before + 0.25f);
         }
     }
@@ -189,16 +219,16 @@ TEST_F(Clock, ClockWrittenFarAheadOrBehindComesBackInOneStep) {
 TEST_F(Clock, StoredTimesMoveWithTheClock) {
     emptyPond();
     t = kClockBound - 0.05f;
-    host::step(0.02f);  // spawns: the next spawn is due after the bound
-    host::motion(300.0f, 300.0f);
-    scene->microbes[0].pulseStart = t - 1.0f;
-    const int food = liveFood(*scene);
-    host::step(0.04f);
+    step(0.02f);  // spawns: the next spawn is due after the bound
+    motion(300.0f, 300.0f);
+    pond->microbes[0].pulseStart = t - 1.0f;
+    const int food = liveFood(*pond);
+    step(0.04f);
     ASSERT_LT(t, kClockBound - 1.0f) << "rebased";
-    EXPECT_EQ(liveFood(*scene), food);
-    EXPECT_NEAR(static_cast<double>(scene->nextFoodTime - t), 0.16, 0.01);
-    EXPECT_NEAR(static_cast<double>(scene->touchPoints[0].expiresAt - t), 0.46, 0.01);
-    EXPECT_NEAR(static_cast<double>(t - scene->microbes[0].pulseStart), 1.04, 0.01);
+    EXPECT_EQ(liveFood(*pond), food);
+    EXPECT_NEAR(static_cast<double>(pond->nextFoodTime - t), 0.16, 0.01);
+    EXPECT_NEAR(static_cast<double>(pond->touchPoints[0].expiresAt - t), 0.46, 0.01);
+    EXPECT_NEAR(static_cast<double>(t - pond->microbes[0].pulseStart), 1.04, 0.01);
 }
 
 TEST_F(Clock, TimesStoredAfterTheClockWasWrittenFarAwayKeepTheirDistanceToIt) {
@@ -210,16 +240,16 @@ TEST_F(Clock, TimesStoredAfterTheClockWasWrittenFarAwayKeepTheirDistanceToIt) {
         for (float start = sign * 2.0f * kClockBound; std::isfinite(start); start *= 1.0625f) {
             t = start;
             // Inactive at any clock, so that the motion takes slot 0.
-            scene->touchPoints[0].expiresAt = -INFINITY;
-            host::motion(300.0f, 300.0f);
-            scene->microbes[0].pulseStart = t - 2.0f;
+            pond->touchPoints[0].expiresAt = -INFINITY;
+            motion(300.0f, 300.0f);
+            pond->microbes[0].pulseStart = t - 2.0f;
             const double clock = static_cast<double>(t + dt);
-            const double expiresIn = static_cast<double>(scene->touchPoints[0].expiresAt) - clock;
-            const double pulseAge = clock - static_cast<double>(scene->microbes[0].pulseStart);
-            host::step(dt);
-            ASSERT_NEAR(static_cast<double>(scene->touchPoints[0].expiresAt - t), expiresIn, 0.01)
+            const double expiresIn = static_cast<double>(pond->touchPoints[0].expiresAt) - clock;
+            const double pulseAge = clock - static_cast<double>(pond->microbes[0].pulseStart);
+            step(dt);
+            ASSERT_NEAR(static_cast<double>(pond->touchPoints[0].expiresAt - t), expiresIn, 0.01)
                 << "t written as " << start;
-            ASSERT_NEAR(static_cast<double>(t - scene->microbes[0].pulseStart), pulseAge, 0.01)
+            ASSERT_NEAR(static_cast<double>(t - pond->microbes[0].pulseStart), pulseAge, 0.01)
                 << "t written as " << start;
             ++checked;
         }
@@ -232,16 +262,16 @@ TEST_F(Clock, TimesStoredAfterTheClockWasWrittenFarAwayKeepTheirDistanceToIt) {
 // their distance to it.
 TEST_F(Clock, HugeNegativeStepBringsTheClockBack) {
     emptyPond();
-    host::step(0.5f);
-    host::motion(300.0f, 300.0f);
-    const double due = static_cast<double>(scene->nextFoodTime) - static_cast<double>(t);
-    host::step(-1e9f);
+    step(0.5f);
+    motion(300.0f, 300.0f);
+    const double due = static_cast<double>(pond->nextFoodTime) - static_cast<double>(t);
+    step(-1e9f);
     EXPECT_GE(t, 0.0f);
     EXPECT_LT(static_cast<double>(t), kClockPeriod);
-    EXPECT_NEAR(static_cast<double>(scene->nextFoodTime) - static_cast<double>(t), due + 1e9, 64.0);
+    EXPECT_NEAR(static_cast<double>(pond->nextFoodTime) - static_cast<double>(t), due + 1e9, 64.0);
     for (int frame = 0; frame < 3; ++frame) {
         const float before = t;
-        host::step(1.0f / 60.0f);
+        step(1.0f / 60.0f);
         EXPECT_EQ(t, before + 1.0f / 60.0f);
     }
 }
@@ -250,7 +280,7 @@ TEST_F(Clock, StepThatOverflowsTheClockComesBack) {
     for (float start : {FLT_MAX, -FLT_MAX}) {
         emptyPond();
         t = start;
-        host::step(std::copysign(FLT_MAX, start));
+        step(std::copysign(FLT_MAX, start));
         EXPECT_GE(t, 0.0f) << start;
         EXPECT_LE(t, kClockBound) << start;
     }
@@ -286,8 +316,8 @@ TEST_F(Clock, FoodHeadingGoesOnSmoothlyAcrossARebase) {
     constexpr int kParticles = 50;
     for (int k = 0; k < kParticles; ++k) {
         // Inside the walls' bands, so that the heading alone moves them.
-        scene->food[k] = {300.0f + 8.0f * static_cast<float>(k), 400.0f,
-                          static_cast<float>(k) / (kParticles - 1)};
+        pond->food[k] = {300.0f + 8.0f * static_cast<float>(k), 400.0f,
+                         static_cast<float>(k) / (kParticles - 1)};
     }
     const float dt = 1.0f / 60.0f;
     t = kClockBound - 0.1f;
@@ -295,17 +325,17 @@ TEST_F(Clock, FoodHeadingGoesOnSmoothlyAcrossARebase) {
     bool rebased = false;
     for (int frame = 0; frame < 12; ++frame) {
         Food before[kParticles];
-        std::copy(scene->food, scene->food + kParticles, before);
+        std::copy(pond->food, pond->food + kParticles, before);
         const float clock = t;
-        host::step(dt);
+        step(dt);
         rebased = rebased || t < clock;
         for (int k = 0; k < kParticles; ++k) {
             const float now =
-                std::atan2(scene->food[k].y - before[k].y, scene->food[k].x - before[k].x);
+                std::atan2(pond->food[k].y - before[k].y, pond->food[k].x - before[k].x);
             if (frame > 0) {
                 const float turn = std::remainder(now - heading[k], 2.0f * 3.1415927f);
                 EXPECT_LT(std::fabs(turn), 0.02f)
-                    << "phase " << scene->food[k].phase << " frame " << frame;
+                    << "phase " << pond->food[k].phase << " frame " << frame;
             }
             heading[k] = now;
         }
@@ -315,18 +345,17 @@ TEST_F(Clock, FoodHeadingGoesOnSmoothlyAcrossARebase) {
 
 // A new scene forgets earlier rebases: its pond is the one a fresh process would make.
 TEST_F(Clock, ANewSceneForgetsEarlierRebases) {
-    host::setScrollInfo(1000, 800, 512, 800, 0);
     const vtest::RandomState seed = vtest::currentRandomState();
-    auto run = [] {
-        host::initScene();
-        for (int frame = 0; frame < 120; ++frame) {
-            host::step(1.0f / 60.0f);
+    auto run = [this] {
+        newPond();
+        for (int k = 0; k < 120; ++k) {
+            step(1.0f / 60.0f);
         }
-        return std::make_unique<Scene>(*scene);
+        return std::make_unique<Scene>(*pond);
     };
     auto fresh = run();
     t = kClockBound - 0.01f;
-    host::step(0.02f);
+    step(0.02f);
     ASSERT_LT(t, kClockBound - 1.0f) << "rebased";
     vtest::setRandomState(seed);
     auto again = run();
@@ -337,18 +366,17 @@ TEST_F(Clock, InfiniteOrNaNClockTerminates) {
     for (float bad : {INFINITY, -INFINITY, NAN}) {
         for (bool withScene : {false, true}) {
             if (withScene) {
-                host::setScrollInfo(1000, 800, 512, 800, 0);
-                host::initScene();
+                newPond();
             } else {
-                host::clearScene();
+                pond.reset();
             }
             t = bad;
-            for (int frame = 0; frame < 3; ++frame) {
-                host::step(1.0f / 60.0f);
+            for (int k = 0; k < 3; ++k) {
+                step(1.0f / 60.0f);
             }
             EXPECT_FALSE(std::isfinite(t));
             // A new scene brings the clock back.
-            host::initScene();
+            newPond();
             EXPECT_EQ(t, 0.0f);
         }
     }
