@@ -17,11 +17,11 @@ constexpr float kTouchReach2 = 6400.0f;
 // At most this many separation pairs started, and food particles met, per microbe and step.
 constexpr int kMaxPairs = 4;
 constexpr int kMaxFoodMet = 4;
-// Corpses sink at this many units per second.
+// Dead microbes sink at this many units per second.
 constexpr float kSinkSpeed = 10.0f;
 // Seconds of clock from one food spawn to the earliest next one.
 constexpr float kFoodSpawnInterval = 0.2f;
-// The recolouring draw names a microbe slot in kMaxMicrobes of this many cases: one step in ten.
+// The recoloring draw names a microbe slot in kMaxMicrobes of this many cases: one step in ten.
 constexpr float kRecolorDrawRange = 3000.0f;
 
 float distance2(const Microbe& m, float x, float y) {
@@ -30,7 +30,7 @@ float distance2(const Microbe& m, float x, float y) {
     return dy * dy + dx * dx;
 }
 
-// Each unordered pair is looked at once, from its lower slot, and both cells are pushed.
+// Each unordered pair is looked at once, from its lower slot, and both microbes are pushed.
 void separateFromHigherSlots(Scene& scene, int i) {
     Microbe& m = scene.microbes[i];
     int pairs = 0;
@@ -65,14 +65,14 @@ void fleeTouchPoints(Scene& scene, Microbe& m, float now) {
     }
 }
 
-// bottom is the world's lowest y, below which a corpse slot is free.
+// bottom is the world's lowest y, below which a dead microbe slot is vacant.
 void die(Scene& scene, Microbe& m, float bottom) {
-    DeadMicrobe* corpse = firstFreeSlot(
+    DeadMicrobe* slot = firstVacantSlot(
         scene.deadMicrobes, [bottom](const DeadMicrobe& d) { return isSinking(d, bottom); });
-    if (corpse == nullptr) {
-        corpse = &scene.deadMicrobes[0];
+    if (slot == nullptr) {
+        slot = &scene.deadMicrobes[0];
     }
-    *corpse = {m.x, m.y, m.angle, m.scale};
+    *slot = {m.x, m.y, m.angle, m.scale};
     m.x = kVacant;
 }
 
@@ -127,7 +127,7 @@ void driftAllFood(Scene& scene, float dt) {
     }
 }
 
-void sinkCorpses(Scene& scene, float dt) {
+void sinkDeadMicrobes(Scene& scene, float dt) {
     const float bottom = worldBounds.bottom;
     for (DeadMicrobe& d : scene.deadMicrobes) {
         if (isSinking(d, bottom)) {
@@ -186,7 +186,7 @@ void stepScene(Scene& scene, float dt) {
     interactMicrobes(scene);
     integrateMicrobes(scene, dt);
     driftAllFood(scene, dt);
-    sinkCorpses(scene, dt);
+    sinkDeadMicrobes(scene, dt);
     spawnFood(scene);
     divideAndDie(scene);
     recolorOffscreenMicrobe(scene);

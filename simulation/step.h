@@ -13,7 +13,7 @@ void steerMicrobes(Scene& scene);
 void interactMicrobes(Scene& scene);
 void integrateMicrobes(Scene& scene, float dt);
 void driftAllFood(Scene& scene, float dt);
-void sinkCorpses(Scene& scene, float dt);
+void sinkDeadMicrobes(Scene& scene, float dt);
 void spawnFood(Scene& scene);
 void divideAndDie(Scene& scene);
 void recolorOffscreenMicrobe(Scene& scene);

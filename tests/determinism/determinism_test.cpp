@@ -22,7 +22,7 @@ namespace {
 constexpr uint64_t kPinnedHash = 0x2974eec3506852d5ull;
 #elif defined(__GLIBC__) && defined(__aarch64__)
 // glibc on arm64 rounds atan2f correctly where x86-64's returns one ulp less, for about 0.1 % of
-// the arguments a pond asks for; the first value to differ is a cell's heading after step 174.
+// the arguments a pond asks for; the first value to differ is a microbe's heading after step 174.
 constexpr uint64_t kPinnedHash = 0xa32be0b96b29bc60ull;
 #elif defined(__EMSCRIPTEN__)
 // Emscripten's maths library (musl's), in the web build, at every optimisation level: about 1 %

@@ -184,7 +184,7 @@ TEST_F(Clock, AtTheBoundItselfNothingMoves) {
 }
 
 TEST_F(Clock, RebaseShiftsByWholeWanderPeriods) {
-    // Wander, drift wobble, food flicker and mote drift all repeat every 200 pi seconds.
+    // Wander, drift wobble, food flicker and decoration drift all repeat every 200 pi seconds.
     for (float start : {kClockBound + 1.0f, 3e5f, 1e7f}) {
         t = start;
         step(0.25f);
