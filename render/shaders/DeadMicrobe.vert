@@ -12,8 +12,8 @@ varying float vWidthScale;
 void main() {
     // A dead microbe is flatter across its heading (7/3) than any live microbe (at most 2).
     const float energy = 3.0;
-    gl_Position =
-        vec4(aPosition.x * uTrans.x + uTrans.z, aPosition.y * uTrans.y + uTrans.w, 0.0, 1.0);
+    gl_Position = vec4(aPosition.x * uTrans.x + uTrans.z, aPosition.y * uTrans.y + uTrans.w,
+                       0.0, 1.0);
     gl_PointSize = 30.0 * aPosition.w;
     vTransform = vec2(cos(aPosition.z), sin(aPosition.z));
     vWidthScale = 7.0 / energy;

@@ -18,8 +18,8 @@ void main() {
                   mix(50.0, 200.0, pos.z);
     // Parallax: the whole clip position, scroll included, is pulled towards the centre of the
     // screen, the more the farther the decoration.
-    gl_Position =
-        vec4(((pos.xy + offset) * uTrans.xy + uTrans.zw) * mix(0.1, 0.9, pos.z), 0.0, 1.0);
+    gl_Position = vec4(((pos.xy + offset) * uTrans.xy + uTrans.zw) * mix(0.1, 0.9, pos.z),
+                       0.0, 1.0);
     gl_PointSize = 200.0 * mix(0.5, 1.0, pos.z);
     vColor = vec4(0.6, 0.6, 1.0, mix(0.03, 0.08, pos.z));
 }

@@ -18,8 +18,8 @@ void main() {
     // A pulse rises from 0 to 0.4 in its first 0.2 s and fades out by 1 s.
     highp float pulseProgress = time - miscInfo.z;
     float pulse = clamp(min(2.0 * pulseProgress, -(pulseProgress - 1.0) * 0.5), 0.0, 1.0);
-    gl_Position =
-        vec4(aPosition.x * uTrans.x + uTrans.z, aPosition.y * uTrans.y + uTrans.w, 0.0, 1.0);
+    gl_Position = vec4(aPosition.x * uTrans.x + uTrans.z, aPosition.y * uTrans.y + uTrans.w,
+                       0.0, 1.0);
     gl_PointSize = 30.0 * miscInfo.x;
     vTransform = vec2(cos(aPosition.z), sin(aPosition.z));
     // A starved microbe is narrower across its heading.

@@ -1,4 +1,4 @@
-// The host surface: guards against missing prerequisites, the lifetimes of the scene and the
+// The host interface: guards against missing prerequisites, the lifetimes of the scene and the
 // clock, factory(), the input conversion, and coincident microbes.
 #include <gtest/gtest.h>
 

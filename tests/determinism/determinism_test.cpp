@@ -1,5 +1,5 @@
 // The simulation is reproducible bit for bit: a scripted minute of a seeded pond, driven through
-// the host surface, hashes to the same value on every build, sanitized or not, that uses the
+// the host interface, hashes to the same value on every build, sanitized or not, that uses the
 // same maths library. A change that moves one float by one ulp changes the hash; if a change of
 // behaviour is intended, the new values are taken only after the behaviour tests say the change
 // is right.

@@ -118,6 +118,10 @@ TEST_F(Step, SeparationOnlyBelowThirtyAndBothArePushedOnce) {
     addSeparation(v3, s.microbes[3], s.microbes[2]);
     expectVelocity(s.microbes[2], v2, 2);
     expectVelocity(s.microbes[3], v3, 3);
+    // Worked out by hand: 0.1 inside the reach, pushed apart at 0.1 * 0.2 along x.
+    EXPECT_NEAR(s.microbes[2].vx, -0.02f, 1e-5f);
+    EXPECT_NEAR(s.microbes[3].vx, 0.02f, 1e-5f);
+    EXPECT_EQ(s.microbes[2].vy, 0.0f);
 }
 
 TEST_F(Step, SeparationStartsAtMostFourPairsPerMicrobe) {
@@ -165,6 +169,9 @@ TEST_F(Step, FoodScanStopsAfterFourParticlesInReach) {
         addPull(v, s.microbes[0], s.food[k], 3.0f);
     }
     expectVelocity(m, v, 0);
+    // Worked out by hand: 3 along each of (50, 0), (0, -60), (-60, 30) and (30, 60).
+    EXPECT_NEAR(m.vx, 1.65836f, 1e-5f);
+    EXPECT_NEAR(m.vy, 1.02492f, 1e-5f);
 }
 
 TEST_F(Step, FoodScanCountsVacantSlotsInReach) {
