@@ -227,7 +227,11 @@ final class HostFixture {
 
     HostFixture() { this(PondHost.MAX_FPS); }
 
-    HostFixture(int maxFps) { host = new PondHost(gl, pacer, maxFps, log); }
+    /** Every fixture's pond starts from the same state of lrand48. */
+    HostFixture(int maxFps) {
+        TestGl.seed(1);
+        host = new PondHost(gl, pacer, maxFps, log);
+    }
 
     static void check(boolean condition, String what) {
         if (!condition) {

@@ -326,7 +326,6 @@ public final class PondHostTest {
 
     /** The frame after a given number of frames, drawn with or without losing the context. */
     private static byte[] pondAfterContexts(boolean loseContext, int[] renderers) {
-        TestGl.seed(7);
         HostFixture f = new HostFixture();
         PondHost.Viewport home = f.shownViewport(new Window("home", WIDTH, HEIGHT));
         home.touch(180.0f, 320.0f);
@@ -404,7 +403,6 @@ public final class PondHostTest {
      */
     static void threads() throws InterruptedException {
         // The first run: a render thread runs frames while four others send events.
-        TestGl.seed(3);
         final HostFixture f = new HostFixture();
         final Window window = new Window("home", WIDTH, HEIGHT);
         final PondHost.Viewport home = f.shownViewport(window);
@@ -535,7 +533,6 @@ public final class PondHostTest {
         f.detachAll(home);
 
         // The second run: the same events, sent on the render thread at the same boundaries.
-        TestGl.seed(3);
         HostFixture g = new HostFixture();
         window.width = WIDTH;
         window.height = HEIGHT;
