@@ -1,4 +1,4 @@
-// The library's whole surface towards its host: the JNI methods of the Java class
+// The library's whole interface towards its host: the JNI methods of the Java class
 // com.vantoquell.wallpaper.Native, factory() and the process-wide globals they share.
 #pragma once
 

@@ -70,7 +70,7 @@ void Renderer::draw(const Scene& scene) {
     glViewport(0, 0, scrollInfo.viewWidth, scrollInfo.viewHeight);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    // Additive: each fragment adds its colour times its alpha to what is there.
+    // Additive: each fragment adds its color times its alpha to what is there.
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     decorationLayer.draw(scene.decorations);

@@ -13,20 +13,17 @@
 #include "simulation/scene.h"
 
 // What a layout's bind and unbind work with: the layer's program, in which every name is looked
-// up, and the byte size of one record of the layer's array.
+// up, and the byte size of one record of the layer's array. Each operation looks its location up
+// at every call and passes GL's answer on unchanged: for a name the program lacks that is -1,
+// which makes an attribute call raise a GL error and a uniform call do nothing.
 struct AttribBinding {
     GLuint program;
     GLsizei stride;
 
-    // Points the named attribute at records in client memory and enables its array. A name the
-    // program lacks gives location -1, which is passed on and makes GL raise an error.
     void enableAttrib(const char* name, GLint components, GLboolean normalized,
                       const void* pointer) const;
-    // Disables the named attribute's array, looking its location up again.
     void disableAttrib(const char* name) const;
-    // Sets the uTrans uniform, the view transform.
     void setTrans(float x, float y, float z, float w) const;
-    // Sets the time uniform, the clock.
     void setTime(float value) const;
 };
 
@@ -79,7 +76,7 @@ struct PointLayer {
     GLuint program = 0;  // 0 when the program failed to build: the layer then draws nothing
     Layout layout;
 
-    // Draws the array whose first record is at records.
+    // GL reads the records while it draws: nothing may change them meanwhile.
     void draw(const typename Layout::Record* records) const;
 };
 
@@ -88,8 +85,8 @@ class Renderer {
     // Builds the four programs; needs a current GL context. A program that fails to build
     // stays 0 and its layer is skipped.
     Renderer();
-    // Draws one frame: viewport from scrollInfo, black, then decorations, corpses, food and
-    // microbes, with the clock t and the view transform of the last step.
+    // Reads scrollInfo for the viewport now, but the view transform as the last step left it:
+    // new scroll info reaches the sprites' positions only after the next step.
     virtual void draw(const Scene& scene);
     // Makes no GL call: the programs live on until the context ends.
     virtual ~Renderer();

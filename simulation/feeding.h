@@ -11,6 +11,6 @@ constexpr float kDivisionScale = 1.2f;
 // towards one further away; a sated microbe ignores food.
 void seekFood(Microbe& m, Food& f);
 // Splits a microbe grown to kDivisionScale into two microbes of scale 0.7, back to back along
-// its heading, the child facing the other way. With no free slot (null) the parent is held at
+// its heading, the child facing the other way. With no vacant slot (null) the parent is held at
 // kDivisionScale.
 void divideMicrobe(Microbe& parent, Microbe* freeSlot);

@@ -30,7 +30,7 @@ void touchScene(Scene& scene, float x, float y) {
 void placeTouchPoint(Scene& scene, float x, float sceneY) {
     const float now = t;
     TouchPoint* slot =
-        firstFreeSlot(scene.touchPoints, [now](const TouchPoint& p) { return isActive(p, now); });
+        firstVacantSlot(scene.touchPoints, [now](const TouchPoint& p) { return isActive(p, now); });
     TouchPoint& p = slot != nullptr ? *slot : scene.touchPoints[0];
     p = {x, sceneY, now + kTouchPointLifetime};
 }

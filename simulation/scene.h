@@ -17,7 +17,7 @@ constexpr int kMaxTouchPoints = 15;
 constexpr int kInitialMicrobes = 30;
 constexpr int kInitialFood = 50;
 
-// x of a vacant microbe or food slot, and y of a parked corpse slot: far outside any view.
+// x of a vacant microbe or food slot, and y of a vacant dead microbe slot: far outside any view.
 constexpr float kVacant = -10000.0f;
 // A microbe or food slot is live while its x is above this.
 constexpr float kLiveThreshold = -9000.0f;
@@ -42,14 +42,14 @@ struct Food {
     float phase;  // per-slot constant in [0, 1]: drift timing and size flicker
 };
 
-// 16 bytes; a husk, copied from a microbe that died.
+// 16 bytes; a dead microbe, copied from a microbe that died.
 struct DeadMicrobe {
     float x, y;
     float angle;
     float scale;
 };
 
-// 12 bytes; a faint background mote, never changed after seeding.
+// 12 bytes; a faint background decoration, never changed after seeding.
 struct Decoration {
     float x, y;
     float depth;  // 0 farthest, 1 nearest
@@ -75,7 +75,7 @@ static_assert(sizeof(Microbe) == 52 && offsetof(Microbe, scale) == 12 &&
                   offsetof(Microbe, red) == 24 && offsetof(Microbe, pulsePeriod) == 48,
               "microbe vertex layout");
 static_assert(sizeof(Food) == 12, "food vertex layout");
-static_assert(sizeof(DeadMicrobe) == 16, "corpse vertex layout");
+static_assert(sizeof(DeadMicrobe) == 16, "dead microbe vertex layout");
 static_assert(sizeof(Decoration) == 12, "decoration vertex layout");
 static_assert(sizeof(TouchPoint) == 12, "touch point layout");
 static_assert(offsetof(Scene, food) == 15600 && offsetof(Scene, deadMicrobes) == 22800 &&
@@ -96,24 +96,27 @@ void forEachClockTime(Scene& scene, Visit visit) {
     visit(scene.nextFoodTime);
 }
 
-// Liveness tests. Each is a strict greater-than, so NaN counts as free.
+// Liveness tests. Each is a strict greater-than, so NaN counts as vacant.
 inline bool isLive(const Microbe& m) {
     return m.x > kLiveThreshold;
 }
 inline bool isLive(const Food& f) {
     return f.x > kLiveThreshold;
 }
-// A corpse sinks while it is above bottom - 10, where bottom is the world's lowest y.
+// A dead microbe sinks until it is this far below the world's lowest y; its slot is vacant then.
+constexpr float kSunkDepth = 10.0f;
+
+// Whether a dead microbe is still sinking, bottom being the world's lowest y.
 inline bool isSinking(const DeadMicrobe& d, float bottom) {
-    return d.y > bottom - 10.0f;
+    return d.y > bottom - kSunkDepth;
 }
 inline bool isActive(const TouchPoint& p, float now) {
     return p.expiresAt > now;
 }
 
-// The lowest slot for which inUse is false, or null when every slot is in use.
+// The lowest vacant slot, one for which inUse is false, or null when every slot is in use.
 template <typename Record, std::size_t N, typename InUse>
-Record* firstFreeSlot(Record (&slots)[N], InUse inUse) {
+Record* firstVacantSlot(Record (&slots)[N], InUse inUse) {
     for (Record& r : slots) {
         if (!inUse(r)) {
             return &r;
@@ -125,5 +128,5 @@ Record* firstFreeSlot(Record (&slots)[N], InUse inUse) {
 // The lowest vacant microbe or food slot, or null when every slot is live.
 template <typename Record, std::size_t N>
 Record* firstVacantSlot(Record (&slots)[N]) {
-    return firstFreeSlot(slots, [](const Record& r) { return isLive(r); });
+    return firstVacantSlot(slots, [](const Record& r) { return isLive(r); });
 }

@@ -12,7 +12,7 @@ const float kSpeciesColors[4][3] = {
 
 namespace {
 
-// The world's size from the host's geometry, as the floats W and H that seeding scales by.
+// The world's size from the scroll info, as the floats W and H that seeding scales by.
 struct WorldSize {
     float width, height;
 };

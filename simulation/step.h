@@ -10,10 +10,11 @@ void stepScene(Scene& scene, float dt);
 // The stages of stepScene.
 void updateBoundsAndView();
 void steerMicrobes(Scene& scene);
+// Every live microbe meets its neighbours: separation, food, touch points (neighbours.cpp).
 void interactMicrobes(Scene& scene);
 void integrateMicrobes(Scene& scene, float dt);
 void driftAllFood(Scene& scene, float dt);
-void sinkCorpses(Scene& scene, float dt);
+void sinkDeadMicrobes(Scene& scene, float dt);
 void spawnFood(Scene& scene);
 void divideAndDie(Scene& scene);
 void recolorOffscreenMicrobe(Scene& scene);

@@ -1,7 +1,8 @@
 // The process globals that the simulation reads, defined here so that the simulation links on
-// its own (its tests and benchmarks link no other layer): the host's geometry and the clock,
-// set through the host's calls, and the bounds and view transform that each step derives from
-// the geometry. Nothing runs when the library is loaded: they start as below.
+// its own (its tests and benchmarks link no other layer): the host's scroll info, which the
+// bridge stores on setScrollInfo; the clock, which only resetClock and advanceClock
+// (simulation/clock.h) write; and the bounds and view transform that each step derives from the
+// scroll info. Nothing runs when the library is loaded: they start as below.
 #include "simulation/world.h"
 
 // The host reaches these two as data symbols of the shared library, so they keep default

@@ -2,7 +2,7 @@
 // globals, defined in world.cpp.
 #pragma once
 
-// The host's geometry, stored exactly as passed to setScrollInfo.
+// The host's scroll info, stored exactly as passed to setScrollInfo.
 struct ScrollInfo {
     int worldWidth;   // width of the simulated area, scene units
     int worldHeight;  // height of the simulated area, scene units

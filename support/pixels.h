@@ -18,10 +18,10 @@ struct PixelBox {
     int left, top, right, bottom;
 };
 
-// Pixels whose brightest colour channel is at least level: what is drawn bright, not the faint
+// Pixels whose brightest color channel is at least level: what is drawn bright, not the faint
 // background.
 int countBright(PixelView picture, PixelBox box, int level);
-// Pixels whose dimmest colour channel is at least level: white or nearly so.
+// Pixels whose dimmest color channel is at least level: white or nearly so.
 int countWhite(PixelView picture, PixelBox box, int level);
 
 }  // namespace vtest

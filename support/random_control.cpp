@@ -3,7 +3,16 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <cstdint>
+
 namespace vtest {
+
+namespace {
+
+// lrand48's generator: X' = (a X + c) mod 2^48, and each call returns the top 31 bits of X'.
+constexpr uint64_t kLcgA = 0x5DEECE66Dull;
+constexpr uint64_t kLcgC = 0xBull;
+constexpr uint64_t kLcgMask = (1ull << 48) - 1;
 
 uint64_t packState(RandomState s) {
     return static_cast<uint64_t>(s.words[0]) | static_cast<uint64_t>(s.words[1]) << 16 |
@@ -14,6 +23,8 @@ RandomState unpackState(uint64_t x) {
     return {{static_cast<unsigned short>(x), static_cast<unsigned short>(x >> 16),
              static_cast<unsigned short>(x >> 32)}};
 }
+
+}  // namespace
 
 RandomState currentRandomState() {
     unsigned short probe[3] = {0, 0, 0};

@@ -2,7 +2,6 @@
 // its 48-bit state, tell how many draws were made, and find a state whose next draw is chosen.
 #pragma once
 
-#include <cstdint>
 #include <vector>
 
 namespace vtest {
@@ -12,19 +11,11 @@ struct RandomState {
     unsigned short words[3];
 };
 
-// lrand48's generator, written out here so that expected draws do not come from the code under
-// test: X' = (a X + c) mod 2^48, and each call returns the top 31 bits of X'.
-constexpr uint64_t kLcgA = 0x5DEECE66Dull;
-constexpr uint64_t kLcgC = 0xBull;
-constexpr uint64_t kLcgMask = (1ull << 48) - 1;
-
-uint64_t packState(RandomState s);
-RandomState unpackState(uint64_t x);
-
 RandomState currentRandomState();
 void setRandomState(RandomState s);
 
-// The next n values that lrand48 returns from state s.
+// The next n values that lrand48 returns from state s, worked out with lrand48's generator
+// written out (random_control.cpp), so that expected draws do not come from the code under test.
 std::vector<long> drawsFrom(RandomState s, int n);
 
 // How many lrand48 calls lead from `from` to the current state; -1 if more than limit.

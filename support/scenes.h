@@ -11,9 +11,10 @@ namespace vtest {
 uint32_t bits(float f);
 bool sameBytes(const Scene& a, const Scene& b);
 
-// Every microbe and food slot vacant and every corpse slot parked. The motes stay.
+// Every microbe, food and dead microbe slot vacant. The decorations stay.
 void vacateEverything(Scene& s);
-// Every mote moved far outside any view: with vacateEverything, a frame of the scene is black.
+// Every decoration moved far outside any view: with vacateEverything, a frame of the scene is
+// black.
 void hideDecorations(Scene& s);
 
 // A zero-filled scene, vacated: no live record and no active touch point.

@@ -4,7 +4,7 @@ varying vec2 vTransform;  // cosine and sine of the heading
 varying float vWidthScale;
 
 void main() {
-    // The same membrane as a live cell's, white and without a body.
+    // The same membrane as a live microbe's, white and without a body.
     vec2 given = gl_PointCoord.xy - 0.5;
     vec2 rotated = vec2(given.x * vTransform.x - given.y * vTransform.y,
                         given.x * vTransform.y + given.y * vTransform.x);

@@ -1,6 +1,6 @@
 precision mediump float;
 
-// Declared like every program's clock, but a husk does not change with time.
+// Declared like every program's clock, but a dead microbe does not change with time.
 uniform highp float time;
 uniform vec4 uTrans;  // scaleX, scaleY, offsetX, offsetY: scene units to clip space
 
@@ -10,7 +10,7 @@ varying vec2 vTransform;  // cosine and sine of the heading
 varying float vWidthScale;
 
 void main() {
-    // A husk is flatter across its heading (7/3) than any live cell (at most 2).
+    // A dead microbe is flatter across its heading (7/3) than any live microbe (at most 2).
     const float energy = 3.0;
     gl_Position = vec4(aPosition.x * uTrans.x + uTrans.z, aPosition.y * uTrans.y + uTrans.w,
                        0.0, 1.0);

@@ -13,11 +13,11 @@ varying vec4 vColor;
 const highp float kDriftRate = 0.1;
 
 void main() {
-    // Nearer motes drift further; the mote's own position shifts its phase.
+    // Nearer decorations drift further; the decoration's own position shifts its phase.
     vec2 offset = vec2(sin((time + pos.x) * kDriftRate), cos((time + pos.y) * kDriftRate)) *
                   mix(50.0, 200.0, pos.z);
     // Parallax: the whole clip position, scroll included, is pulled towards the centre of the
-    // screen, the more the farther the mote.
+    // screen, the more the farther the decoration.
     gl_Position = vec4(((pos.xy + offset) * uTrans.xy + uTrans.zw) * mix(0.1, 0.9, pos.z),
                        0.0, 1.0);
     gl_PointSize = 200.0 * mix(0.5, 1.0, pos.z);

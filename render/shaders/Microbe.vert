@@ -22,7 +22,7 @@ void main() {
                        0.0, 1.0);
     gl_PointSize = 30.0 * miscInfo.x;
     vTransform = vec2(cos(aPosition.z), sin(aPosition.z));
-    // A starved cell is narrower across its heading.
+    // A starved microbe is narrower across its heading.
     vWidthScale = 1.0 / mix(0.5, 0.9, miscInfo.y);
     vColor = aColor * 1.1 + pulse;
 }

@@ -1,11 +1,12 @@
-// The host surface: guards against missing prerequisites, the lifetimes of the scene and the
-// clock, factory(), the input conversion, and coincident cells.
+// The host interface: guards against missing prerequisites, the lifetimes of the scene and the
+// clock, factory(), the input conversion, and coincident microbes.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <memory>
 
+#include "simulation/clock.h"
 #include "simulation/seeding.h"
 #include "simulation/step.h"
 #include "tests/bridge/bridge_support.h"
@@ -80,7 +81,7 @@ TEST_F(Guards, ClearSceneTwiceIsHarmlessAndKeepsTheClock) {
 
 using Lifetimes = BridgeTest;
 
-TEST_F(Lifetimes, InitSceneResetsClockAndSeedsFromCurrentGeometry) {
+TEST_F(Lifetimes, InitSceneResetsClockAndSeedsFromCurrentScrollInfo) {
     host::setScrollInfo(1080, 1920, 1080, 1920, 0);
     t = 42.0f;
     host::initScene();
@@ -91,6 +92,26 @@ TEST_F(Lifetimes, InitSceneResetsClockAndSeedsFromCurrentGeometry) {
     EXPECT_TRUE(sameBytes(*scene, *seededHere()));
     // Nothing derived is computed until the next step.
     EXPECT_TRUE(sameBounds(worldBounds, {0.0f, 800.0f, 1440.0f, 0.0f}));
+}
+
+// initScene starts the clock afresh, rebases forgotten: the pond it makes steps as a fresh
+// process's pond would.
+TEST_F(Lifetimes, InitSceneForgetsEarlierRebases) {
+    host::setScrollInfo(1000, 800, 512, 800, 0);
+    auto run = [] {
+        vtest::setRandomState(kSeed);
+        host::initScene();
+        for (int frame = 0; frame < 120; ++frame) {
+            host::step(1.0f / 60.0f);
+        }
+        return std::make_unique<Scene>(*scene);
+    };
+    auto fresh = run();
+    t = kClockBound - 0.01f;
+    host::step(0.02f);
+    ASSERT_LT(t, kClockBound - 1.0f) << "rebased";
+    auto again = run();
+    EXPECT_TRUE(sameBytes(*again, *fresh));
 }
 
 TEST_F(Lifetimes, SecondInitSceneReplacesTheSceneAndSparesAFactoryBlock) {
@@ -242,9 +263,9 @@ TEST_F(Input, TouchLandsAtViewHeightMinusY) {
     EXPECT_FALSE(isLive(scene->food[55]));
 }
 
-using CoincidentCells = BridgeTest;
+using CoincidentMicrobes = BridgeTest;
 
-TEST_F(CoincidentCells, NewSceneWithoutGeometryKeepsAllThirtyCells) {
+TEST_F(CoincidentMicrobes, NewSceneWithoutScrollInfoKeepsAllThirtyMicrobes) {
     host::initScene();
     for (int frame = 0; frame < 120; ++frame) {
         host::step(1.0f / 60.0f);
@@ -256,7 +277,7 @@ TEST_F(CoincidentCells, NewSceneWithoutGeometryKeepsAllThirtyCells) {
             }
         }
     }
-    // Then the host's geometry arrives and the pond carries on.
+    // Then the host's scroll info arrives and the pond carries on.
     host::setScrollInfo(1080, 1920, 1080, 1920, 0);
     for (int frame = 0; frame < 60; ++frame) {
         host::step(1.0f / 60.0f);
@@ -266,7 +287,7 @@ TEST_F(CoincidentCells, NewSceneWithoutGeometryKeepsAllThirtyCells) {
     }
 }
 
-TEST_F(CoincidentCells, CellsOnEachOtherAndOnATouchPointSurviveAStep) {
+TEST_F(CoincidentMicrobes, MicrobesOnEachOtherAndOnATouchPointSurviveAStep) {
     host::setScrollInfo(1000, 800, 512, 800, 0);
     host::initScene();
     for (int i = 0; i < kInitialMicrobes; ++i) {

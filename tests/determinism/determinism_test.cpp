@@ -1,5 +1,5 @@
 // The simulation is reproducible bit for bit: a scripted minute of a seeded pond, driven through
-// the host surface, hashes to the same value on every build, sanitized or not, that uses the
+// the host interface, hashes to the same value on every build, sanitized or not, that uses the
 // same maths library. A change that moves one float by one ulp changes the hash; if a change of
 // behaviour is intended, the new values are taken only after the behaviour tests say the change
 // is right.
@@ -22,8 +22,12 @@ namespace {
 constexpr uint64_t kPinnedHash = 0x2974eec3506852d5ull;
 #elif defined(__GLIBC__) && defined(__aarch64__)
 // glibc on arm64 rounds atan2f correctly where x86-64's returns one ulp less, for about 0.1 % of
-// the arguments a pond asks for; the first value to differ is a cell's heading after step 174.
+// the arguments a pond asks for; the first value to differ is a microbe's heading after step 174.
 constexpr uint64_t kPinnedHash = 0xa32be0b96b29bc60ull;
+#elif defined(__EMSCRIPTEN__)
+// Emscripten's maths library (musl's), in the web build, at every optimisation level: about 1 %
+// of sinf and cosf results and 13 % of hypotf results differ from x86-64 glibc's in the last bit.
+constexpr uint64_t kPinnedHash = 0x7d994109ad17b811ull;
 #else
 constexpr uint64_t kPinnedHash = 0;
 #endif

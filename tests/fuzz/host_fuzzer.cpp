@@ -222,6 +222,9 @@ constexpr int kRenderersPerContext = 32;
 
 void useContext() {
     if (!context) {
+        // llvmpipe draws on the calling thread: 16 by 16 frames gain nothing from its threads,
+        // and the leak checks between inputs have fewer threads to stop.
+        setenv("LP_NUM_THREADS", "0", 0);
         context = std::make_unique<HeadlessContext>(16, 16);
         renderersInContext = 0;
     }

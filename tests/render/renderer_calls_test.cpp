@@ -261,9 +261,9 @@ TEST_F(RendererCallsTest, AnErrorFromBeforeTheFrameIsReportedAfterTheFirstUsePro
     EXPECT_THAT(log.lines(), ElementsAre(errorLine(kGlErrorLog, "glUseProgram", 0x500u)));
 }
 
-// Drawing the motes with a program that lacks their attribute "pos": its location -1 makes the
-// pointer and enable calls fail, reported after glDrawArrays; the disable in unbind fails
-// too, reported by the next layer's glUseProgram check.
+// Drawing the decorations with a program that lacks their attribute "pos": its location -1 makes
+// the pointer and enable calls fail, reported after glDrawArrays; the disable in unbind fails too,
+// reported by the next layer's glUseProgram check.
 TEST_F(RendererCallsTest, AnErrorInBindOrUnbindIsReportedAtTheNextCheck) {
     Renderer renderer;
     renderer.decorationLayer.program = renderer.foodLayer.program;

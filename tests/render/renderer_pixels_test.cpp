@@ -23,7 +23,7 @@ using ::testing::IsEmpty;
 constexpr int kTolerance = 2;
 constexpr float kPi = 3.14159265f;
 
-// Species 0's colour.
+// Species 0's color.
 constexpr float kBlueRed = 0.19921875f, kBlueGreen = 0.41015625f, kBlueBlue = 0.90625f;
 
 class RendererPixelsTest : public GlTest {
@@ -110,7 +110,7 @@ TEST_F(RendererPixelsTest, VacantAndParkedSlotsDrawNothing) {
         scene->food[i].x = kVacant;
     }
     vtest::hideDecorations(*scene);
-    // A husk that has just sunk out of use, heading down.
+    // A dead microbe that has just sunk out of use, heading down.
     scene->deadMicrobes[3] = {100.0f, -10.0f, -kPi / 2, 1.0f};
     expectOpaqueBlack(drawAndRead());
     EXPECT_THAT(log.lines(), IsEmpty());
@@ -131,8 +131,8 @@ void PrintTo(const MicrobeCase& c, std::ostream* out) {
 class MicrobePixelsTest : public RendererPixelsTest,
                           public ::testing::WithParamInterface<MicrobeCase> {};
 
-// The cell: a sprite of 30 * scale pixels whose centre has alpha 0.5, so the centre pixel is
-// its colour * 1.1 (plus the pulse) * 0.5 over black, and whose membrane is brightest on the
+// The microbe: a sprite of 30 * scale pixels whose centre has alpha 0.5, so the centre pixel is
+// its color * 1.1 (plus the pulse) * 0.5 over black, and whose membrane is brightest on the
 // ellipse with semi-axes 0.2 * size along the heading and 0.2 * size / widthScale across it.
 TEST_P(MicrobePixelsTest, MatchesTheFormulas) {
     const MicrobeCase& c = GetParam();
@@ -146,7 +146,7 @@ TEST_P(MicrobePixelsTest, MatchesTheFormulas) {
 
     const float pulse = pulseOf(t - m.pulseStart);
     const float size = 30.0f * c.scale;
-    // A colour above 1 is clamped when the fragment is written.
+    // A color above 1 is clamped when the fragment is written.
     expectLevel(p.at(160, 120)[0], std::fmin(kBlueRed * 1.1f + pulse, 1.0f) * 0.5f, "centre red");
     expectLevel(p.at(160, 120)[1], std::fmin(kBlueGreen * 1.1f + pulse, 1.0f) * 0.5f,
                 "centre green");
@@ -174,7 +174,7 @@ TEST_P(MicrobePixelsTest, MatchesTheFormulas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cells, MicrobePixelsTest,
+    Microbes, MicrobePixelsTest,
     ::testing::Values(
         // pulses: none long before, none at its start, the peak, halfway down, over, ahead
         MicrobeCase{"LongAfterAPulse", 1.0f, 0.75f, 0.0f, 2.0f, 10.0f},
@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
         MicrobeCase{"PulseAhead", 1.0f, 0.75f, 0.0f, -1.0f, 10.0f},
         // the pulse after 16 hours of clock
         MicrobeCase{"PulseAtALateClock", 1.0f, 0.75f, 0.0f, 0.25f, 60000.0f},
-        // size, starved and full cells, headings
+        // size, starved and full microbes, headings
         MicrobeCase{"Grown", 1.2f, 0.75f, 0.0f, 2.0f, 10.0f},
         MicrobeCase{"Starved", 1.0f, 0.0f, 0.0f, 2.0f, 10.0f},
         MicrobeCase{"Full", 1.0f, 1.0f, 0.0f, 2.0f, 10.0f},
@@ -231,8 +231,8 @@ TEST_F(RendererPixelsTest, FoodIsAWhiteBlobWhoseSizeFollowsTheClock) {
     }
 }
 
-// A husk: a white ring along its heading, flattened to 3/7 across it, with an empty centre.
-TEST_F(RendererPixelsTest, ACorpseIsAWhiteRingWithAnEmptyCentre) {
+// A dead microbe: a white ring along its heading, flattened to 3/7 across it, with an empty centre.
+TEST_F(RendererPixelsTest, ADeadMicrobeIsAWhiteRingWithAnEmptyCentre) {
     for (float angle : {0.0f, 1.0f, kPi / 2}) {
         SCOPED_TRACE(angle);
         scene->deadMicrobes[0] = {160.0f, 120.0f, angle, 1.2f};
@@ -248,11 +248,11 @@ TEST_F(RendererPixelsTest, ACorpseIsAWhiteRingWithAnEmptyCentre) {
     }
 }
 
-// A mote: faint and bluish, twice its alpha at the centre, 0 in the corners of its sprite.
+// A decoration: faint and bluish, twice its alpha at the centre, 0 in the corners of its sprite.
 TEST_F(RendererPixelsTest, AMoteIsFaintBluishAndZeroInItsCorners) {
     for (float depth : {0.0f, 0.5f, 1.0f}) {
         SCOPED_TRACE(depth);
-        // Placed where the drift is near zero at this time, so that even the nearest mote
+        // Placed where the drift is near zero at this time, so that even the nearest decoration
         // stays on screen: sin((3 + 154) / 10) and cos((3 + 107) / 10) are about 0.
         t = 3.0f;
         scene->decorations[10] = {154.0f, 107.0f, depth};
@@ -279,7 +279,7 @@ TEST_F(RendererPixelsTest, AMoteIsFaintBluishAndZeroInItsCorners) {
 }
 
 // A small pond: every kind of record, overlapping in places, blended additively in the order
-// motes, husks, food, cells; and the same pond with one layer's program missing.
+// decorations, dead microbes, food, microbes; and the same pond with one layer's program missing.
 TEST_F(RendererPixelsTest, APondDrawsEveryLayerAdditively) {
     t = 7.5f;
     scene->decorations[0] = {40.0f, 60.0f, 0.2f};
@@ -327,7 +327,7 @@ TEST_F(RendererPixelsTest, BeforeTheFirstStepEverythingIsAtTheCentre) {
     EXPECT_GT(p.brightness(160, 120), 0);
     EXPECT_EQ(p.brightness(20, 20), 0);
 
-    // A freshly seeded scene, vacant slots and motes included, stays within the largest
+    // A freshly seeded scene, vacant slots and decorations included, stays within the largest
     // sprite's square around the centre.
     srand48(11);
     seedScene(*scene);

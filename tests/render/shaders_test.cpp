@@ -112,7 +112,7 @@ TEST(ShaderSources, ClockRatesDivideTheRebasePeriod) {
             }
         }
     }
-    // The food's flicker and the motes' drift.
+    // The food's flicker and the decorations' drift.
     EXPECT_EQ(rates, (std::map<std::string, double>{{"kDriftRate", 0.1}, {"kFlickerRate", 2.0}}));
     for (const auto& [name, rate] : rates) {
         double turns = kClockPeriod * rate / (2.0 * 3.14159265358979323846);
@@ -152,7 +152,7 @@ std::map<std::string, GLenum> active(GLuint program, GLenum countName,
 }
 
 // Each pair builds on Mesa without a log line, with the attributes and uniforms that the
-// renderer looks up. The corpse's time is declared but unread, so GL does not list it.
+// renderer looks up. The dead microbe's time is declared but unread, so GL does not list it.
 TEST_P(ProgramInterfaceTest, BuildsWithItsInterface) {
     const Interface& p = GetParam();
     GLuint program = createProgram(p.label, p.vertex, p.fragment);

@@ -10,7 +10,7 @@ float clamp(float v, float lo, float hi) {
     return std::min(std::max(v, lo), hi);
 }
 
-// A colour channel as an RGBA8 framebuffer stores it.
+// A color channel as an RGBA8 framebuffer stores it.
 int unorm8(float v) {
     return static_cast<int>(std::lround(clamp(v, 0.0f, 1.0f) * 255.0f));
 }
@@ -132,7 +132,7 @@ void ModelFrame::draw(const Sprite& sprite) {
                 continue;
             }
             Rgba f = sprite.fragment((px - sprite.x) / size, -(py - sprite.y) / size);
-            // The fragment's colour and alpha are clamped to [0, 1] as an RGBA8 target
+            // The fragment's color and alpha are clamped to [0, 1] as an RGBA8 target
             // stores them; the sum saturates at 1.
             float* dst = &rgb_[static_cast<std::size_t>(3 * (y * width_ + x))];
             const float src[3] = {f.r, f.g, f.b};
@@ -228,7 +228,7 @@ std::string Difference::describe(const Picture& actual, const ModelRange& range)
     const unsigned char* hi = range.high.at(x, y);
     char text[200];
     std::snprintf(text, sizeof text,
-                  "%d levels off at (%d, %d): Mesa %d %d %d %d, model %d-%d %d-%d %d-%d %d-%d",
+                  "%d levels off at (%d, %d): drawn %d %d %d %d, model %d-%d %d-%d %d-%d %d-%d",
                   largest, x, y, a[0], a[1], a[2], a[3], lo[0], hi[0], lo[1], hi[1], lo[2], hi[2],
                   lo[3], hi[3]);
     return text;

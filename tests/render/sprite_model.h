@@ -15,7 +15,7 @@ struct Rgba {
 };
 
 // One point sprite: its centre in window pixels (y up), its size in pixels, and its fragment
-// colour as a function of the sprite coordinate given = gl_PointCoord - 0.5.
+// color as a function of the sprite coordinate given = gl_PointCoord - 0.5.
 struct Sprite {
     float x, y;
     float size;
@@ -23,7 +23,7 @@ struct Sprite {
 };
 
 // How the driver adds a fragment into the RGBA8 frame. llvmpipe's blend unit works in 8 bits at
-// every fragment: the fragment's colour and alpha are rounded to 8 bits, their product rounded,
+// every fragment: the fragment's color and alpha are rounded to 8 bits, their product rounded,
 // and the sum saturated. softpipe keeps the frame's tiles in floats while it draws and rounds to
 // 8 bits once, when the frame is read, so sprites stacked on one spot differ from llvmpipe's by
 // up to half a level per sprite.
@@ -59,7 +59,7 @@ struct Picture {
 };
 
 // A frame cleared to opaque black with the sprites blended over it in order, each fragment
-// adding its colour times its alpha, read back as an RGBA8 framebuffer.
+// adding its color times its alpha, read back as an RGBA8 framebuffer.
 class ModelFrame {
   public:
     ModelFrame(int width, int height, Blending blending);
@@ -73,8 +73,8 @@ class ModelFrame {
     std::vector<float> rgb_;
 };
 
-// Draws every slot of the scene's arrays, in the renderer's order: decorations, corpses, food,
-// microbes, each layer only when its flag says it has a program.
+// Draws every slot of the scene's arrays, in the renderer's order: decorations, dead microbes,
+// food, microbes, each layer only when its flag says it has a program.
 struct DrawnLayers {
     bool decorations = true, deadMicrobes = true, food = true, microbes = true;
 };

@@ -165,7 +165,7 @@ TEST_F(Divide, ChildBehindParentAheadAlongHeading) {
     }
 }
 
-TEST_F(Divide, GeometryAtZeroAndQuarterTurn) {
+TEST_F(Divide, PositionsAtHeadingZeroAndQuarterTurn) {
     Microbe parent = vtest::putMicrobe(s, 0, 100.0f, 100.0f);
     Microbe child = usedSlot();
     divideMicrobe(parent, &child);

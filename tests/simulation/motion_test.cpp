@@ -150,7 +150,7 @@ TEST(Separate, TinyDistancesStillPushAtFullStrength) {
     }
 }
 
-TEST(Separate, CoincidentCellsKeepTheirVelocity) {
+TEST(Separate, CoincidentMicrobesKeepTheirVelocity) {
     Microbe self = {};
     self.x = 0.0f;
     self.y = 0.0f;

@@ -26,7 +26,7 @@ float floatFromBits(uint32_t b) {
     return f;
 }
 
-// The four species colours, red, green, blue.
+// The four species colors, red, green, blue.
 const float kColors[4][3] = {
     {0.19921875f, 0.41015625f, 0.90625f},
     {0.83203125f, 0.1953125f, 0.14453125f},
@@ -107,11 +107,11 @@ TEST(AssignSpecies, TruncatedDrawPicksSpeciesAndFourFallsToThree) {
         EXPECT_EQ(m.green, kColors[c.species][1]) << c.draw;
         EXPECT_EQ(m.blue, kColors[c.species][2]) << c.draw;
         m.red = m.green = m.blue = 0.0f;
-        EXPECT_EQ(std::memcmp(&m, &before, sizeof m), 0) << "only the colour changes";
+        EXPECT_EQ(std::memcmp(&m, &before, sizeof m), 0) << "only the color changes";
     }
 }
 
-TEST(AssignSpecies, ColourTableHoldsTheExactValues) {
+TEST(AssignSpecies, ColorTableHoldsTheExactValues) {
     for (int i = 0; i < 4; ++i) {
         for (int c = 0; c < 3; ++c) {
             EXPECT_EQ(bits(kSpeciesColors[i][c]), bits(kColors[i][c])) << i << " " << c;
@@ -248,7 +248,7 @@ TEST(SeedSceneState, SlotsStartLiveOrVacantAsSeeded) {
     for (const TouchPoint& p : s->touchPoints) {
         EXPECT_FALSE(isActive(p, 0.0f));
     }
-    // The farther a mote, the larger the rectangle from the origin that it lies in.
+    // The farther a decoration, the larger the rectangle from the origin that it lies in.
     for (const Decoration& d : s->decorations) {
         float sc = 1.0f - 0.8f * d.depth;
         EXPECT_GE(d.x, 0.0f);

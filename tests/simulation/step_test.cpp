@@ -1,5 +1,5 @@
-// The stages of one simulation step: scans with their radii and caps, corpses, food spawning,
-// division and death, recolouring, and the order in which a whole step runs them.
+// The stages of one simulation step: scans with their radii and caps, dead microbes, food spawning,
+// division and death, recoloring, and the order in which a whole step runs them.
 #include "simulation/step.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +118,10 @@ TEST_F(Step, SeparationOnlyBelowThirtyAndBothArePushedOnce) {
     addSeparation(v3, s.microbes[3], s.microbes[2]);
     expectVelocity(s.microbes[2], v2, 2);
     expectVelocity(s.microbes[3], v3, 3);
+    // Worked out by hand: 0.1 inside the reach, pushed apart at 0.1 * 0.2 along x.
+    EXPECT_NEAR(s.microbes[2].vx, -0.02f, 1e-5f);
+    EXPECT_NEAR(s.microbes[3].vx, 0.02f, 1e-5f);
+    EXPECT_EQ(s.microbes[2].vy, 0.0f);
 }
 
 TEST_F(Step, SeparationStartsAtMostFourPairsPerMicrobe) {
@@ -165,6 +169,9 @@ TEST_F(Step, FoodScanStopsAfterFourParticlesInReach) {
         addPull(v, s.microbes[0], s.food[k], 3.0f);
     }
     expectVelocity(m, v, 0);
+    // Worked out by hand: 3 along each of (50, 0), (0, -60), (-60, 30) and (30, 60).
+    EXPECT_NEAR(m.vx, 1.65836f, 1e-5f);
+    EXPECT_NEAR(m.vy, 1.02492f, 1e-5f);
 }
 
 TEST_F(Step, FoodScanCountsVacantSlotsInReach) {
@@ -250,14 +257,14 @@ TEST_F(Step, PassesSkipFreeSlots) {
     EXPECT_TRUE(vtest::sameBytes(s, *before));
 }
 
-TEST_F(Step, CorpsesSinkAtTenPerSecondUntilMinusTen) {
+TEST_F(Step, DeadMicrobesSinkAtTenPerSecondUntilMinusTen) {
     struct Case {
         float y, expected;
     };
     const float nan = NAN;
     const Case cases[] = {
         {0.0f, -5.0f},    {1000.0f, 995.0f},  {-9.99f, -9.99f + 0.5f * -10.0f},
-        {-10.0f, -10.0f},  // free: does not sink
+        {-10.0f, -10.0f},  // vacant: does not sink
         {-10.5f, -10.5f}, {kVacant, kVacant}, {nan, nan},
     };
     int n = 0;
@@ -265,7 +272,7 @@ TEST_F(Step, CorpsesSinkAtTenPerSecondUntilMinusTen) {
         s.deadMicrobes[n] = {10.0f * static_cast<float>(n), c.y, 0.5f, 1.1f};
         ++n;
     }
-    sinkCorpses(s, 0.5f);
+    sinkDeadMicrobes(s, 0.5f);
     for (int k = 0; k < n; ++k) {
         const DeadMicrobe& d = s.deadMicrobes[k];
         EXPECT_EQ(bits(d.y), bits(cases[k].expected)) << cases[k].y;
@@ -273,7 +280,7 @@ TEST_F(Step, CorpsesSinkAtTenPerSecondUntilMinusTen) {
         EXPECT_EQ(d.angle, 0.5f);
         EXPECT_EQ(d.scale, 1.1f);
     }
-    sinkCorpses(s, 0.0f);
+    sinkDeadMicrobes(s, 0.0f);
     EXPECT_EQ(s.deadMicrobes[0].y, -5.0f);
 }
 
@@ -324,7 +331,7 @@ TEST_F(Step, DivisionFromOnePointTwoIntoTheLowestFreeSlot) {
     std::vector<long> d = drawsFrom(kSeed, 2);
     EXPECT_EQ(drawsSince(kSeed), 2);
     EXPECT_EQ(s.microbes[3].scale, std::nextafter(1.2f, 0.0f));
-    // Slot 4 fills slot 2, then slot 6 the next free one, 5.
+    // Slot 4 fills slot 2, then slot 6 the next vacant one, 5.
     EXPECT_EQ(s.microbes[2].x, 300.0f - 2.0f);
     EXPECT_EQ(s.microbes[2].energy, rangeOf(d[0], 0.5f, 0.8f));
     EXPECT_EQ(s.microbes[4].x, 300.0f + 2.0f);
@@ -347,18 +354,18 @@ TEST_F(Step, FullMicrobeArrayHoldsAtOnePointTwo) {
     s.microbes[299].scale = 2.0f;
     EXPECT_TRUE(vtest::sameBytes(s, *before));
     EXPECT_EQ(drawsSince(kSeed), 0);
-    // Held at 1.2, it is offered a slot again at every step until one is free.
+    // Held at 1.2, it is offered a slot again at every step until one is vacant.
     divideAndDie(s);
     EXPECT_EQ(s.microbes[0].scale, 1.2f);
     s.microbes[150].x = kVacant;
     divideAndDie(s);
     EXPECT_EQ(s.microbes[0].scale, 0.7f);
     EXPECT_TRUE(isLive(s.microbes[150]));
-    EXPECT_EQ(s.microbes[299].scale, 1.2f);  // the one free slot went to slot 0
+    EXPECT_EQ(s.microbes[299].scale, 1.2f);  // the one vacant slot went to slot 0
     EXPECT_EQ(drawsSince(kSeed), 1);
 }
 
-TEST_F(Step, DeathBelowZeroLeavesCorpseInFirstFreeSlot) {
+TEST_F(Step, DeathBelowZeroLeavesADeadMicrobeInTheFirstVacantSlot) {
     Microbe& dying = putMicrobe(s, 0, 100.0f, 200.0f);
     dying.energy = -1e-30f;
     dying.angle = 0.25f;
@@ -366,7 +373,7 @@ TEST_F(Step, DeathBelowZeroLeavesCorpseInFirstFreeSlot) {
     putMicrobe(s, 1, 300.0f, 200.0f).energy = 0.0f;   // exactly 0 lives
     putMicrobe(s, 2, 500.0f, 200.0f).energy = -0.0f;  // so does -0
     s.deadMicrobes[0] = {1.0f, 50.0f, 0.0f, 1.0f};    // sinking
-    s.deadMicrobes[1] = {2.0f, -10.0f, 0.0f, 1.0f};   // exactly -10: free
+    s.deadMicrobes[1] = {2.0f, -10.0f, 0.0f, 1.0f};   // exactly -10: vacant
     Microbe expected = dying;
     expected.x = kVacant;
     divideAndDie(s);
@@ -381,7 +388,7 @@ TEST_F(Step, DeathBelowZeroLeavesCorpseInFirstFreeSlot) {
     EXPECT_EQ(c.scale, 0.8f);
 }
 
-TEST_F(Step, AllCorpseSlotsSinkingOverwritesSlotZero) {
+TEST_F(Step, AllDeadMicrobeSlotsSinkingOverwritesSlotZero) {
     for (int k = 0; k < kMaxDeadMicrobes; ++k) {
         s.deadMicrobes[k] = {static_cast<float>(k), 10.0f + static_cast<float>(k), 0.0f, 1.0f};
     }
@@ -392,14 +399,14 @@ TEST_F(Step, AllCorpseSlotsSinkingOverwritesSlotZero) {
     EXPECT_EQ(s.deadMicrobes[1].x, 1.0f);
 }
 
-TEST_F(Step, DeathBelowTheBottomLeavesACorpseThatIsFreeAtOnce) {
+TEST_F(Step, DeathBelowTheBottomLeavesADeadMicrobeThatIsVacantAtOnce) {
     putMicrobe(s, 0, 10.0f, -20.0f).energy = -0.5f;
     putMicrobe(s, 1, 30.0f, -15.0f).energy = -0.5f;
     divideAndDie(s);
     EXPECT_EQ(s.deadMicrobes[0].x, 30.0f);  // the second death took the same slot
     EXPECT_EQ(s.deadMicrobes[0].y, -15.0f);
     EXPECT_EQ(s.deadMicrobes[1].y, kVacant);
-    sinkCorpses(s, 1.0f);
+    sinkDeadMicrobes(s, 1.0f);
     EXPECT_EQ(s.deadMicrobes[0].y, -15.0f);
 }
 
@@ -439,11 +446,11 @@ long firstDrawPast299() {
     return lo;
 }
 
-TEST_F(Step, RecolourOnlyWhenCentreLeavesTheClosedSquare) {
+TEST_F(Step, RecolorOnlyWhenCentreLeavesTheClosedSquare) {
     struct Case {
         int viewOffsetX;
         float x, y;
-        bool recolours;
+        bool recolors;
     };
     const Case cases[] = {
         {0, 256.0f, 512.0f, false},    {0, 0.0f, 512.0f, false},     {0, 512.0f, 512.0f, false},
@@ -468,13 +475,13 @@ TEST_F(Step, RecolourOnlyWhenCentreLeavesTheClosedSquare) {
             recolorOffscreenMicrobe(s);
             SCOPED_TRACE(testing::Message() << "slot " << slot << " at " << c.x << ", " << c.y
                                             << " offset " << c.viewOffsetX);
-            EXPECT_EQ(drawsSince(start), c.recolours ? 2 : 1);
-            EXPECT_EQ(m.red != 0.5f, c.recolours);
+            EXPECT_EQ(drawsSince(start), c.recolors ? 2 : 1);
+            EXPECT_EQ(m.red != 0.5f, c.recolors);
         }
     }
 }
 
-TEST_F(Step, RecolourDrawOfThreeHundredOrMoreDoesNothing) {
+TEST_F(Step, RecolorDrawOfThreeHundredOrMoreDoesNothing) {
     long past = firstDrawPast299();
     ASSERT_LT(rangeOf(past - 1, 0.0f, 3000.0f), 300.0f);
     s.microbes[299].red = 0.5f;  // vacant: off-screen
@@ -493,7 +500,8 @@ TEST_F(Step, RecolourDrawOfThreeHundredOrMoreDoesNothing) {
 }
 
 TEST_F(Step, WholeStepRunsTheStagesInOrder) {
-    // One microbe that grows past 1.2 while integrating and then divides; one corpse; food due.
+    // One microbe that grows past 1.2 while integrating and then divides; one dead microbe; food
+    // due.
     scrollInfo = {1000, 800, 512, 800, 0};
     Microbe& m = putMicrobe(s, 0, 500.0f, 400.0f);
     m.energy = 0.9f;
@@ -503,7 +511,7 @@ TEST_F(Step, WholeStepRunsTheStagesInOrder) {
     putFood(s, 0, 900.0f, 700.0f).phase = 0.3f;
     s.nextFoodTime = 9.0f;
     const float dt = 0.5f;
-    // Draws in order: food spawn x and y, the child's energy, the recolouring slot.
+    // Draws in order: food spawn x and y, the child's energy, the recoloring slot.
     std::vector<long> d = drawsFrom(kSeed, 5);
     stepScene(s, dt);
 
@@ -515,10 +523,10 @@ TEST_F(Step, WholeStepRunsTheStagesInOrder) {
     EXPECT_EQ(m.scale, 0.7f);
     EXPECT_EQ(s.microbes[1].energy, rangeOf(d[2], 0.5f, 0.8f));
     int slot = static_cast<int>(std::floor(static_cast<double>(rangeOf(d[3], 0.0f, 3000.0f))));
-    // The recolouring draw names a slot beyond the array, an on-screen cell, or a vacant slot,
-    // which is off-screen and recoloured with one more draw.
-    bool recolours = slot < kMaxMicrobes && !isLive(s.microbes[slot]);
-    EXPECT_EQ(drawsSince(kSeed), recolours ? 5 : 4);
+    // The recoloring draw names a slot beyond the array, an on-screen microbe, or a vacant slot,
+    // which is off-screen and recolored with one more draw.
+    bool recolors = slot < kMaxMicrobes && !isLive(s.microbes[slot]);
+    EXPECT_EQ(drawsSince(kSeed), recolors ? 5 : 4);
     EXPECT_EQ(worldBounds.right, 1000.0f);
 }
 

@@ -25,11 +25,22 @@ final class RenderThread implements PondHost.Pacer {
 
     @Override
     public void requestFrame(PondHost host) {
-        // The choreographer of the render thread's looper calls back on the render thread.
+        choreographer().postFrameCallback(host::frame);
+    }
+
+    // Frame times are on the System.nanoTime clock.
+    @Override
+    public void requestFrameAt(PondHost host, long frameTimeNanos) {
+        long delayMillis = (frameTimeNanos - System.nanoTime()) / 1_000_000L;
+        choreographer().postFrameCallbackDelayed(host::frame, Math.max(delayMillis, 0L));
+    }
+
+    // The choreographer of the render thread's looper, which calls back on the render thread.
+    private Choreographer choreographer() {
         if (choreographer == null) {
             choreographer = Choreographer.getInstance();
         }
-        choreographer.postFrameCallback(host::frame);
+        return choreographer;
     }
 
     @Override

@@ -18,7 +18,7 @@ import java.util.List;
  * the pond twice a frame. The renderer is built once for each new GL context. Each step's length
  * comes from the frame times, is 0 for the first frame after a viewport is shown and never more
  * than {@link #MAX_STEP_SECONDS}, so a pause never reaches the pond as one long step. Frames are
- * drawn at most {@code maxFps} times a second, and none are asked for while nothing is visible.
+ * drawn at most {@link #MAX_FPS} times a second, and none are asked for while nothing is visible.
  */
 public final class PondHost {
     /** The GL side, used on the render thread only. */
@@ -42,14 +42,21 @@ public final class PondHost {
 
     /** Runs the render thread. */
     public interface Pacer {
-        /** From any thread: have the render thread call {@link #runEvents()} soon. */
+        /** From any thread: have the render thread call {@link PondHost#runEvents()} soon. */
         void wake(PondHost host);
 
         /**
-         * On the render thread: have it call {@link #frame(long)} once at the next frame time,
-         * with that time in nanoseconds of a monotonic clock.
+         * On the render thread: have it call {@link PondHost#frame(long)} once at the next frame
+         * time, with that time in nanoseconds of a monotonic clock.
          */
         void requestFrame(PondHost host);
+
+        /**
+         * As requestFrame, at the first frame time that is frameTimeNanos or later: a time at
+         * most a frame interval after the frame being drawn. The display's frames in between
+         * need not wake the render thread.
+         */
+        void requestFrameAt(PondHost host, long frameTimeNanos);
 
         /** Whether the calling thread is the render thread. */
         boolean onRenderThread();
@@ -121,7 +128,7 @@ public final class PondHost {
     /** The longest step, seconds: a frame that comes later than this is stepped by this. */
     public static final double MAX_STEP_SECONDS = 1.0 / 15.0;
     /** The frame rate cap a wallpaper needs: the pond moves slowly, and the battery matters. */
-    public static final int DEFAULT_MAX_FPS = 30;
+    public static final int MAX_FPS = 30;
     /** The world is two surfaces wide; the launcher's pages scroll across it. */
     static final int PAGES = 2;
 
@@ -133,7 +140,7 @@ public final class PondHost {
     private final Gl gl;
     private final Pacer pacer;
     private final Library library;
-    private final long frameNanos;
+    private final long framePeriodNanos;
 
     // Events waiting for the render thread, and how many were queued and applied so far.
     private final Object lock = new Object();
@@ -157,9 +164,7 @@ public final class PondHost {
     private boolean drawnSinceShown;
     private long lastDrawNanos;
 
-    public PondHost(Gl gl, Pacer pacer) { this(gl, pacer, DEFAULT_MAX_FPS, NATIVE); }
-
-    public PondHost(Gl gl, Pacer pacer, int maxFps) { this(gl, pacer, maxFps, NATIVE); }
+    public PondHost(Gl gl, Pacer pacer) { this(gl, pacer, MAX_FPS, NATIVE); }
 
     PondHost(Gl gl, Pacer pacer, int maxFps, Library library) {
         if (maxFps <= 0) {
@@ -168,7 +173,11 @@ public final class PondHost {
         this.gl = gl;
         this.pacer = pacer;
         this.library = library;
-        this.frameNanos = 1_000_000_000L / maxFps;
+        // A frame is due a whole frame interval after the last, less an eighth for the jitter
+        // of the display's frame times: at 30 fps that draws at every second frame of a 60 Hz
+        // display and at every fourth of a 120 Hz one.
+        long frameNanos = 1_000_000_000L / maxFps;
+        this.framePeriodNanos = frameNanos - frameNanos / 8;
     }
 
     /** One engine's view of the pond. Its methods may be called from any thread. */
@@ -383,8 +392,13 @@ public final class PondHost {
     }
 
     private void requestFrameIfDrawable() {
-        if (!framePending && drawnViewport() != null) {
-            framePending = true;
+        if (framePending || drawnViewport() == null) {
+            return;
+        }
+        framePending = true;
+        if (drawnSinceShown) {
+            pacer.requestFrameAt(this, lastDrawNanos + framePeriodNanos);
+        } else {
             pacer.requestFrame(this);
         }
     }
@@ -400,14 +414,14 @@ public final class PondHost {
         return drawn;
     }
 
-    // A frame is due a whole frame interval after the last, less an eighth for the jitter of
-    // the display's frame times: at 30 fps that draws every second frame of a 60 Hz display and
-    // every fourth of a 120 Hz one.
     private boolean frameDue(long frameTimeNanos) {
-        return !drawnSinceShown || frameTimeNanos - lastDrawNanos >= frameNanos - frameNanos / 8;
+        return !drawnSinceShown || frameTimeNanos - lastDrawNanos >= framePeriodNanos;
     }
 
     private void draw(Viewport viewport, long frameTimeNanos) {
+        // A frame that GL cannot draw counts too, so failing surfaces are retried at the cap.
+        drawnSinceShown = true;
+        lastDrawNanos = frameTimeNanos;
         Object context = gl.makeCurrent(viewport.window);
         if (context == null) {
             return;
@@ -421,8 +435,6 @@ public final class PondHost {
         library.step(stepSeconds(frameTimeNanos));
         library.render();
         gl.swap(viewport.window);
-        drawnSinceShown = true;
-        lastDrawNanos = frameTimeNanos;
     }
 
     private float stepSeconds(long frameTimeNanos) {

@@ -59,12 +59,17 @@ final class HostFixture {
         int contexts;
         int makeCurrentCalls;
         int releases;
+        /** While set, no surface can be made current, as when the platform's EGL fails. */
+        boolean unavailable;
         final List<Window> releasedSurfaces = Collections.synchronizedList(new ArrayList<>());
 
         @Override
         public Object makeCurrent(Object window) {
             Window w = (Window) window;
             ++makeCurrentCalls;
+            if (unavailable) {
+                return null;
+            }
             if (context == null) {
                 String error = TestGl.open(w.width, w.height);
                 check(error == null, "no EGL context: " + error);
@@ -111,10 +116,21 @@ final class HostFixture {
             ++wakes;
         }
 
+        /** Whether a frame was asked for, and its earliest time (Long.MIN_VALUE: the next). */
+        boolean frameWanted;
+        long frameWantedAt;
+
         @Override
         public void requestFrame(PondHost host) {
+            requestFrameAt(host, Long.MIN_VALUE);
+        }
+
+        @Override
+        public void requestFrameAt(PondHost host, long frameTimeNanos) {
             check(onRenderThread(), "a frame was asked for off the render thread");
             ++frameRequests;
+            frameWanted = true;
+            frameWantedAt = frameTimeNanos;
         }
 
         @Override
@@ -209,9 +225,13 @@ final class HostFixture {
     /** The frame clock, nanoseconds; far from 0, as a monotonic clock is. */
     long now = 5_000_000_000_000L;
 
-    HostFixture() { this(PondHost.DEFAULT_MAX_FPS); }
+    HostFixture() { this(PondHost.MAX_FPS); }
 
-    HostFixture(int maxFps) { host = new PondHost(gl, pacer, maxFps, log); }
+    /** Every fixture's pond starts from the same state of lrand48. */
+    HostFixture(int maxFps) {
+        TestGl.seed(1);
+        host = new PondHost(gl, pacer, maxFps, log);
+    }
 
     static void check(boolean condition, String what) {
         if (!condition) {
@@ -236,6 +256,24 @@ final class HostFixture {
             now += interval;
             host.frame(now);
         }
+    }
+
+    /**
+     * A display with the given frame interval, as Choreographer calls back: each frame asked
+     * for comes at the first of the display's frames at or after the time asked for. Returns
+     * how many frames the host was called for.
+     */
+    int display(int count, long interval) {
+        int called = 0;
+        for (int i = 0; i < count; ++i) {
+            now += interval;
+            if (pacer.frameWanted && now >= pacer.frameWantedAt) {
+                pacer.frameWanted = false;
+                host.frame(now);
+                ++called;
+            }
+        }
+        return called;
     }
 
     /** Detaches the viewports and applies it, which clears the pond. */

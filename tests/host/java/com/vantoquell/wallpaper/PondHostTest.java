@@ -215,31 +215,43 @@ public final class PondHostTest {
         f.detachAll(home);
     }
 
-    /** At most the cap's frame rate on any display, every frame stepped by its own length. */
+    /**
+     * At most the cap's frame rate on any display, every frame stepped by its own length; the
+     * frames in between are not asked for, and a frame that comes anyway draws nothing.
+     */
     static void pacing() {
         // {cap, display refresh in Hz, steps in two seconds}
         int[][] cases = {{30, 60, 60}, {30, 120, 60}, {30, 90, 60}, {30, 30, 60}, {60, 60, 120},
             {60, 120, 120}, {30, 24, 48}};
         for (int[] c : cases) {
-            HostFixture f = new HostFixture(c[0]);
-            PondHost.Viewport home = f.shownViewport(new Window("home", WIDTH, HEIGHT));
-            long vsync = 1_000_000_000L / c[1];
-            f.frames(1, vsync);
-            int start = f.log.calls.size();
-            f.frames(2 * c[1], vsync);
-            int steps = 0;
-            double seconds = 0.0;
-            for (String call : f.log.since(start)) {
-                if (call.startsWith("step ")) {
-                    ++steps;
-                    seconds += Float.parseFloat(call.substring(5));
+            for (boolean everyFrame : new boolean[] {false, true}) {
+                HostFixture f = new HostFixture(c[0]);
+                PondHost.Viewport home = f.shownViewport(new Window("home", WIDTH, HEIGHT));
+                long vsync = 1_000_000_000L / c[1];
+                f.frames(1, vsync);
+                int start = f.log.calls.size();
+                int called = 2 * c[1];
+                if (everyFrame) {
+                    f.frames(called, vsync);
+                } else {
+                    called = f.display(called, vsync);
                 }
+                int steps = 0;
+                double seconds = 0.0;
+                for (String call : f.log.since(start)) {
+                    if (call.startsWith("step ")) {
+                        ++steps;
+                        seconds += Float.parseFloat(call.substring(5));
+                    }
+                }
+                String what = c[0] + " fps cap at " + c[1] + " Hz"
+                    + (everyFrame ? ", called every frame" : "");
+                check(steps == c[2], what + ": " + steps + " steps in 2 s, not " + c[2]);
+                check(Math.abs(seconds - 2.0) < 1e-3, what + ": the steps add up to " + seconds);
+                check(everyFrame || called == steps, what + ": called for " + called + " frames");
+                check(f.pacer.frameRequests == called + 1, what + ": a frame was not asked for");
+                f.detachAll(home);
             }
-            String what = c[0] + " fps cap at " + c[1] + " Hz";
-            check(steps == c[2], what + ": " + steps + " steps in 2 s, not " + c[2]);
-            check(Math.abs(seconds - 2.0) < 1e-3, what + ": the steps add up to " + seconds + " s");
-            check(f.pacer.frameRequests == 2 * c[1] + 1, what + ": a frame was not asked for");
-            f.detachAll(home);
         }
     }
 
@@ -314,7 +326,6 @@ public final class PondHostTest {
 
     /** The frame after a given number of frames, drawn with or without losing the context. */
     private static byte[] pondAfterContexts(boolean loseContext, int[] renderers) {
-        TestGl.seed(7);
         HostFixture f = new HostFixture();
         PondHost.Viewport home = f.shownViewport(new Window("home", WIDTH, HEIGHT));
         home.touch(180.0f, 320.0f);
@@ -341,6 +352,22 @@ public final class PondHostTest {
         check(lost[0] == 2 && lost[1] == 2,
             lost[1] + " contexts, renderers " + lost[0] + ": not one each");
         check(Arrays.equals(drawn, expected), "the new context drew other pixels");
+
+        // A surface that GL cannot make current is tried again at the cap, and nothing is
+        // stepped until it can be.
+        HostFixture f = new HostFixture();
+        f.gl.unavailable = true;
+        PondHost.Viewport home = f.shownViewport(new Window("home", WIDTH, HEIGHT));
+        f.frames(120, FRAME / 2);
+        check(f.gl.makeCurrentCalls == 60, f.gl.makeCurrentCalls + " tries in 2 s at 60 Hz");
+        check(f.log.count("step") == 0 && f.log.count("initRenderer") == 0,
+            "stepped without a surface: " + f.log.calls);
+        f.gl.unavailable = false;
+        int start = f.log.calls.size();
+        f.frames(2, FRAME / 2);
+        check(f.log.since(start).equals(Arrays.asList("initRenderer", "step " + NO_STEP, "render")),
+            "the first frame GL could draw: " + f.log.since(start));
+        f.detachAll(home);
     }
 
     /** Waits, without a clock, until the render thread has run the given number of frames. */
@@ -363,14 +390,19 @@ public final class PondHostTest {
 
     private static float xOffset(int i) { return (i % 9) / 8.0f; }
 
+    private static final int SIZES = 12;
+
+    private static int width(int i) { return i % 2 == 0 ? 400 : WIDTH; }
+
+    private static int height(int i) { return i % 2 == 0 ? 700 : HEIGHT; }
+
     /**
-     * Events sent from three threads while frames run: the host applies each once, in order,
+     * Events sent from four threads while frames run: the host applies each once, in order,
      * between frames, and the pond is exactly what the same events give when they are applied on
      * the render thread at the same frame boundaries.
      */
     static void threads() throws InterruptedException {
-        // The first run: a render thread runs frames while three others send events.
-        TestGl.seed(3);
+        // The first run: a render thread runs frames while four others send events.
         final HostFixture f = new HostFixture();
         final Window window = new Window("home", WIDTH, HEIGHT);
         final PondHost.Viewport home = f.shownViewport(window);
@@ -389,36 +421,35 @@ public final class PondHostTest {
             }
         }, "render");
         f.pacer.renderThread = render;
-        Thread[] senders = {
-            new Thread(
-                ()
-                    -> {
-                    for (int i = 0; i < EVENTS; ++i) {
-                        awaitFrames(done, 2 * i);
-                        home.touch(touchX(i), 100.0f + i);
-                    }
-                },
-                "touches"),
-            new Thread(
-                ()
-                    -> {
-                    for (int i = 0; i < EVENTS; ++i) {
-                        awaitFrames(done, 2 * i + 1);
-                        home.motion(motionX(i), 300.5f + i);
-                        home.motion(motionX(i) + 1, 400.5f + i);
-                    }
-                },
-                "motions"),
-            new Thread(
-                ()
-                    -> {
-                    for (int i = 0; i < EVENTS; ++i) {
-                        awaitFrames(done, 3 * i + 1);
-                        home.offsetsChanged(xOffset(i));
-                    }
-                },
-                "offsets"),
+        Runnable tapping = () -> {
+            for (int i = 0; i < EVENTS; ++i) {
+                awaitFrames(done, 2 * i);
+                home.touch(touchX(i), 100.0f + i);
+            }
         };
+        Runnable dragging = () -> {
+            for (int i = 0; i < EVENTS; ++i) {
+                awaitFrames(done, 2 * i + 1);
+                home.motion(motionX(i), 300.5f + i);
+                home.motion(motionX(i) + 1, 400.5f + i);
+            }
+        };
+        Runnable scrolling = () -> {
+            for (int i = 0; i < EVENTS; ++i) {
+                awaitFrames(done, 3 * i + 1);
+                home.offsetsChanged(xOffset(i));
+            }
+        };
+        Runnable resizing = () -> {
+            for (int i = 0; i < SIZES; ++i) {
+                awaitFrames(done, 7 * i + 3);
+                window.width = width(i);
+                window.height = height(i);
+                home.surfaceChanged(width(i), height(i));
+            }
+        };
+        Thread[] senders = {new Thread(tapping, "touches"), new Thread(dragging, "motions"),
+            new Thread(scrolling, "offsets"), new Thread(resizing, "sizes")};
         render.start();
         for (Thread sender : senders) {
             sender.start();
@@ -440,15 +471,19 @@ public final class PondHostTest {
             sentX.put(300.5f + i, motionX(i));
             sentX.put(400.5f + i, motionX(i) + 1);
         }
-        Map<Integer, Float> offsets = new HashMap<>();
+        // The page each geometry was passed at: its width and viewOffsetX give xOffset.
+        Map<String, Float> xOffsets = new HashMap<>();
         for (int i = 0; i < EVENTS; ++i) {
-            offsets.put(-Math.round(xOffset(i) * WIDTH), xOffset(i));
+            for (int width : new int[] {width(0), width(1)}) {
+                xOffsets.put(width + " " + -Math.round(xOffset(i) * width), xOffset(i));
+            }
         }
         List<List<String>> boundaries = new ArrayList<>();
         List<String> between = new ArrayList<>();
         float lastTouchY = 0.0f;
         float[] lastMotionY = {0.0f, 0.0f};
         int offset = 0;
+        String lastGeometry = "";
         int touches = 0;
         int motions = 0;
         String previous = "";
@@ -461,6 +496,7 @@ public final class PondHostTest {
                 check(previous.startsWith("step "), "render without a step before it");
             } else if (p[0].equals("setScrollInfo")) {
                 offset = Integer.parseInt(p[5]);
+                lastGeometry = call;
                 between.add(call);
             } else if (p[0].equals("touch") || p[0].equals("motion")) {
                 check(!previous.startsWith("step "), call + " between a step and its render");
@@ -484,6 +520,11 @@ public final class PondHostTest {
         check(touches == EVENTS && motions == 2 * EVENTS,
             touches + " touches and " + motions + " motions applied");
         check(boundaries.size() == done[0], "not every frame was drawn");
+        int lastWidth = width(SIZES - 1);
+        int lastHeight = height(SIZES - 1);
+        check(lastGeometry.equals(geometry(2 * lastWidth, lastHeight, lastWidth, lastHeight,
+                  -Math.round(xOffset(EVENTS - 1) * lastWidth))),
+            "the last size and page sent were not the last passed: " + lastGeometry);
         byte[] expectedScene = TestGl.sceneBytes();
         float expectedClock = TestGl.clock();
         List<String> expectedCalls = new ArrayList<>(f.log.calls);
@@ -492,18 +533,26 @@ public final class PondHostTest {
         f.detachAll(home);
 
         // The second run: the same events, sent on the render thread at the same boundaries.
-        TestGl.seed(3);
         HostFixture g = new HostFixture();
+        window.width = WIDTH;
+        window.height = HEIGHT;
         PondHost.Viewport replayed = g.shownViewport(window);
-        int page = 0;
+        float page = 0.0f;
         for (List<String> events : boundaries) {
             for (String call : events) {
                 String[] p = call.split(" ");
                 if (p[0].equals("setScrollInfo")) {
-                    int o = Integer.parseInt(p[5]);
-                    if (o != page) {
-                        replayed.offsetsChanged(offsets.get(o));
-                        page = o;
+                    int width = Integer.parseInt(p[3]);
+                    int height = Integer.parseInt(p[4]);
+                    if (width != window.width || height != window.height) {
+                        window.width = width;
+                        window.height = height;
+                        replayed.surfaceChanged(width, height);
+                    }
+                    float xOffset = xOffsets.get(width + " " + p[5]);
+                    if (xOffset != page) {
+                        replayed.offsetsChanged(xOffset);
+                        page = xOffset;
                     }
                 } else {
                     float y = Float.parseFloat(p[2]);
