@@ -353,14 +353,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     if (!std::isfinite(dt)) {
                         // The frame is dropped: nothing at all changes.
                         const float clockBefore = t;
-                        const uint64_t randomBefore = vtest::packState(vtest::currentRandomState());
+                        const vtest::RandomState randomBefore = vtest::currentRandomState();
                         std::unique_ptr<Scene> before;
                         if (scene != nullptr) {
                             before = std::make_unique<Scene>(*scene);
                         }
                         host::step(dt);
                         if (std::memcmp(&clockBefore, &t, sizeof t) != 0 ||
-                            vtest::packState(vtest::currentRandomState()) != randomBefore ||
+                            vtest::drawsSince(randomBefore, 0) != 0 ||
                             (before && std::memcmp(before.get(), scene, sizeof(Scene)) != 0)) {
                             broken(call, "a step whose dt is not finite changed the pond");
                         }
