@@ -18,7 +18,10 @@ namespace {
 // cosf, atan2f and hypotf, and maths libraries do not all round them alike; 0 when no hash is
 // pinned for this one.
 #if defined(__GLIBC__) && (defined(__x86_64__) || defined(__arm__))
-// glibc on x86-64 and on 32-bit ARM: the same results for every call the minute makes.
+// glibc on x86-64 and on 32-bit ARM: the same results for every call the minute makes. (x86-64's
+// glibc picks a sinf for the processor, with fused multiply-adds or without; the two differ for
+// 2 of 20 million arguments tried, none of them the minute's: with
+// GLIBC_TUNABLES=glibc.cpu.hwcaps=-FMA the minute gives this hash too.)
 constexpr uint64_t kPinnedHash = 0x2974eec3506852d5ull;
 #elif defined(__GLIBC__) && defined(__aarch64__)
 // glibc on arm64 rounds atan2f correctly where x86-64's returns one ulp less, for about 0.1 % of

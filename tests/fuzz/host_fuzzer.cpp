@@ -14,6 +14,7 @@
 // Built as a libFuzzer target with clang, and, through replay_main.cpp, as a plain program that
 // replays the committed corpus in every build.
 #include <EGL/egl.h>
+#include <android/log.h>
 
 #include <cfloat>
 #include <climits>
@@ -26,6 +27,7 @@
 #include <memory>
 
 #include "bridge/bridge.h"
+#include "render/log_texts.h"
 #include "render/renderer.h"
 #include "simulation/clock.h"
 #include "simulation/world.h"
@@ -240,8 +242,18 @@ void releaseContext() {
     }
 }
 
+// The library's log lines (GL errors and failed program builds, as without a current context)
+// are checked for their kind and not printed.
+void keepQuiet(const struct __android_logger_data* data, const char*) {
+    if (data->priority != ANDROID_LOG_ERROR || data->tag == nullptr ||
+        std::strcmp(data->tag, kLogTag) != 0) {
+        broken("a call", "a log line of another priority or tag");
+    }
+}
+
 // Every input starts from a process as the library finds it at load, with lrand48 seeded.
 void resetLibrary() {
+    __android_log_set_logger(keepQuiet);
     host::clearScene();
     delete renderer;
     renderer = nullptr;
