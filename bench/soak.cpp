@@ -4,7 +4,10 @@
 // home-screen pages. At the end of every simulated hour it prints the live counts, the scene's
 // NaN words, the resident memory and the time a step takes.
 //
-//   soak [--hours H] [--seed N]     (default: 24 hours, seed 1)
+//   soak [--hours H] [--seed N] [--no-render]     (default: 24 hours, seed 1)
+//
+// With --no-render no GL context is made, so the resident memory is the library's and the C
+// and C++ runtimes' alone.
 //
 // Exits with 1 when, at the end of an hour, no cell is alive or a word of the scene is NaN.
 #include <unistd.h>
@@ -14,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -124,14 +128,17 @@ class Host {
 int main(int argc, char** argv) {
     int hours = 24;
     unsigned seed = 1;
+    bool render = true;
     for (int i = 1; i < argc; ++i) {
         std::string option = argv[i];
         if (option == "--hours" && i + 1 < argc) {
             hours = std::atoi(argv[++i]);
         } else if (option == "--seed" && i + 1 < argc) {
             seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+        } else if (option == "--no-render") {
+            render = false;
         } else {
-            std::fprintf(stderr, "usage: soak [--hours H] [--seed N]\n");
+            std::fprintf(stderr, "usage: soak [--hours H] [--seed N] [--no-render]\n");
             return 2;
         }
     }
@@ -140,11 +147,15 @@ int main(int argc, char** argv) {
     Host phone(seed);
     phone.setPage(0);
     host::initScene();
-    HeadlessContext context(kViewWidth / 4, kViewHeight / 4);
-    if (context.ok()) {
-        host::initRenderer();
-    } else {
-        std::printf("no GL context (%s): the pond is not rendered\n", context.error().c_str());
+    std::unique_ptr<HeadlessContext> context;
+    if (render) {
+        context = std::make_unique<HeadlessContext>(kViewWidth / 4, kViewHeight / 4);
+        if (context->ok()) {
+            host::initRenderer();
+        } else {
+            std::printf("no GL context (%s): the pond is not rendered\n", context->error().c_str());
+            context.reset();
+        }
     }
 
     std::printf("%4s %8s %5s %7s %7s %9s %7s %12s %12s\n", "hour", "microbes", "food", "corpses",
@@ -161,7 +172,7 @@ int main(int argc, char** argv) {
                     .count();
             total += us;
             longest = us > longest ? us : longest;
-            if (context.ok() && frame % (60 * kFramesPerSecond) == 0) {
+            if (context && frame % (60 * kFramesPerSecond) == 0) {
                 host::render();
             }
         }

@@ -12,7 +12,8 @@ set(VANTOQUELL_QEMU qemu-arm)
 # of two: food blobs are flat squares, motes and cells miss their fades, pixels are off by up to
 # 255 levels. It is not a rounding matter: qemu's floating point is exact (this build's
 # simulation hashes bit for bit like x86-64's, and softpipe, plain C, gives x86-64's values for
-# every shader function), and handing llvmpipe an ARMv7 /proc/cpuinfo does not change the code
-# it makes. softpipe's frame blends in floats, which the pixel tests' model knows.
+# every shader function), and llvmpipe still calls floorf so when it reads an ARMv7 board's
+# /proc/cpuinfo in place of the build machine's, which qemu-user shows. softpipe's frame blends
+# in floats, which the pixel tests' model knows.
 set(VANTOQUELL_QEMU_ENVIRONMENT -E GALLIUM_DRIVER=softpipe)
 include(${CMAKE_CURRENT_LIST_DIR}/debian-multiarch.cmake)
