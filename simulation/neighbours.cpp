@@ -284,10 +284,11 @@ void separateFromHigherSlots(Scene& scene, int i) {
 // Every food slot in reach counts towards the cap, whatever seekFood does with it. A particle
 // that is near where it was binned is in reach unless it has been eaten since, which moved it
 // to kVacant: its current place is the one tested.
-void meetFood(Scene& scene, Microbe& m, Block b) {
+void meetFood(Scene& scene, Microbe& m) {
     LowestSlots met;
     foodGrid.offerInReach(
-        b, [&](const Entry& e) { return distance2(m, e.x, e.y) < kFoodReach2; },
+        foodGrid.around(m.x, m.y, kFoodReach),
+        [&](const Entry& e) { return distance2(m, e.x, e.y) < kFoodReach2; },
         [&](int k) { return distance2(m, scene.food[k].x, scene.food[k].y) < kFoodReach2; }, met);
     for (int k = 0; k < met.count; ++k) {
         seekFood(m, scene.food[met.slots[k]]);
@@ -319,7 +320,7 @@ void interactMicrobes(Scene& scene) {
             continue;
         }
         separateFromHigherSlots(scene, i);
-        meetFood(scene, m, foodGrid.around(m.x, m.y, kFoodReach));
+        meetFood(scene, m);
         fleeTouchPoints(scene, m, touchMasks.masks[foodGrid.cellAt(m.x, m.y)]);
     }
 }
