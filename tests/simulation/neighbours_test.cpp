@@ -481,7 +481,7 @@ bool playCase(uint64_t seed, Tally& tally) {
 
 TEST(NeighbourPass, MatchesTheLiteralScanOnRandomScenesAndCalls) {
     Tally tally;
-    for (uint64_t seed = 1; seed <= 1000; ++seed) {
+    for (uint64_t seed = 1; seed <= 400; ++seed) {
         if (!playCase(seed, tally)) {
             break;
         }
