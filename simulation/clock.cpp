@@ -1,5 +1,7 @@
 #include "simulation/clock.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include "simulation/world.h"
@@ -7,6 +9,8 @@
 double clockShift = 0.0;
 
 namespace {
+
+constexpr double kLargestFloat = static_cast<double>(FLT_MAX);
 
 // Moves the clock, which reads `before` (in double precision: exact, or the exact sum of an
 // overflowing step), by whole periods into [0, kClockPeriod), and every stored clock time with
@@ -25,9 +29,14 @@ void rebase(Scene* scene, double before) {
     // A stored time keeps its distance to the clock. The distance is formed in double
     // precision, exactly for any time near the clock, so this holds however far the clock was
     // written (a whole number of periods computed apart from the clock would be rounded at the
-    // clock's magnitude: off by up to 10^22 s near the largest float).
+    // clock's magnitude: off by up to 10^22 s near the largest float). A finite time further
+    // from the clock than any float can hold stops at the largest float; one that is not
+    // finite stays so.
     forEachClockTime(*scene, [before, after](float& time) {
-        time = static_cast<float>(after + (static_cast<double>(time) - before));
+        if (std::isfinite(time)) {
+            double moved = after + (static_cast<double>(time) - before);
+            time = static_cast<float>(std::clamp(moved, -kLargestFloat, kLargestFloat));
+        }
     });
 }
 

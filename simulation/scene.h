@@ -103,9 +103,12 @@ inline bool isLive(const Microbe& m) {
 inline bool isLive(const Food& f) {
     return f.x > kLiveThreshold;
 }
-// A dead microbe sinks while it is above bottom - 10, where bottom is the world's lowest y.
+// A dead microbe sinks until it is this far below the world's lowest y; its slot is vacant then.
+constexpr float kSunkDepth = 10.0f;
+
+// Whether a dead microbe is still sinking, bottom being the world's lowest y.
 inline bool isSinking(const DeadMicrobe& d, float bottom) {
-    return d.y > bottom - 10.0f;
+    return d.y > bottom - kSunkDepth;
 }
 inline bool isActive(const TouchPoint& p, float now) {
     return p.expiresAt > now;

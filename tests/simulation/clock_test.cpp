@@ -286,6 +286,24 @@ TEST_F(Clock, StepThatOverflowsTheClockComesBack) {
     }
 }
 
+// A clock written far one way and stored times far the other: a distance no float can hold
+// stops at the largest float, and a time that is not finite stays so.
+TEST_F(Clock, StoredTimesTooFarFromTheClockStopAtTheLargestFloat) {
+    emptyPond();
+    t = -1e38f;
+    pond->microbes[0].pulseStart = FLT_MAX;
+    pond->touchPoints[0].expiresAt = INFINITY;
+    pond->touchPoints[1].expiresAt = NAN;
+    pond->nextFoodTime = FLT_MAX;
+    step(1.0f / 60.0f);
+    EXPECT_LT(t, kClockBound);
+    EXPECT_EQ(pond->microbes[0].pulseStart, FLT_MAX);
+    EXPECT_EQ(pond->nextFoodTime, FLT_MAX);
+    EXPECT_EQ(pond->touchPoints[0].expiresAt, INFINITY);
+    EXPECT_TRUE(std::isnan(pond->touchPoints[1].expiresAt));
+    EXPECT_TRUE(std::isfinite(pond->microbes[1].pulseStart));
+}
+
 // Each clock rate of the simulation turns a whole number of times in a rebase period, so a
 // rebase leaves steering and drift as they were. A float rate is the decimal one rounded, which
 // moves its phase by less than 10^-4 of a turn per rebase.
