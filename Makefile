@@ -1,18 +1,22 @@
 # One command each for the common jobs; every target installs what it needs first, unless
 # DEPS=0 (for machines that manage their own packages: make test DEPS=0).
-#   make test          installs the Debian packages, builds, runs every test
+#   make test          installs the Debian packages, builds, runs every test (web-test too)
 #   make preview       builds the preview alone and renders the pond to pictures in out/
 #   make sanitize      the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer
 #   make clang         the whole suite again built with clang, the compiler of the Android NDK
 #   make arm64         the suite cross-built for arm64 and run under qemu-aarch64
 #   make armhf         the suite cross-built for 32-bit ARM and run under qemu-arm
 #   make format        formats the C++, Java and CMake files; make format-check only checks them
+#   make web           builds the pond's web page into out/web/ (WebAssembly and WebGL 1)
+#   make web-test      the web build's tests under Node, and the page in headless Chromium
 
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 CLANG_BUILD ?= build-clang
 ARM64_BUILD ?= build-arm64
 ARMHF_BUILD ?= build-armhf
+WEB_BUILD ?= build-web
+WEB_OUT ?= out/web
 JOBS ?= $(shell nproc)
 # Warnings are errors in CI (CI=true) and on demand (WERROR=ON).
 WERROR ?= $(if $(CI),ON,OFF)
@@ -23,7 +27,8 @@ CLANG_FORMAT ?= clang-format-14
 CMAKE_FORMAT ?= cmake-format
 CMAKE_FORMAT_VERSION = 0.6.13
 
-.PHONY: deps deps-arm configure build test sanitize clang arm64 armhf preview format format-check clean
+.PHONY: deps deps-arm configure build test sanitize clang arm64 armhf preview format format-check clean \
+	web web-test
 
 deps:
 ifneq ($(DEPS),0)
@@ -38,6 +43,7 @@ build: configure
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory web-test
 
 sanitize: deps
 	cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DVANTOQUELL_SANITIZE=ON
@@ -86,10 +92,39 @@ format-check: deps
 	@$(CMAKE_FORMAT) --check $(CMAKE_FILES) && echo "$(CMAKE_FORMAT): clean"
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(ARM64_BUILD) $(ARMHF_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(ARM64_BUILD) $(ARMHF_BUILD) $(WEB_BUILD)
 
 # The desktop preview with its defaults: pictures and an animation of the pond in out/. Only the
 # preview and the library are built, not the tests.
 preview: configure
 	cmake --build $(BUILD) -j $(JOBS) --target vantoquell-preview
 	$(BUILD)/tools/preview/vantoquell-preview --out out
+
+# The web page: the library and its host compiled with Emscripten, into $(WEB_OUT).
+web:
+ifneq ($(DEPS),0)
+	@bash scripts/install-deps.sh --web
+endif
+	emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DVANTOQUELL_WERROR=$(WERROR)
+	cmake --build $(WEB_BUILD) -j $(JOBS) --target vantoquell_page
+	mkdir -p $(WEB_OUT)
+	cp $(WEB_BUILD)/web/index.html $(WEB_BUILD)/web/vantoquell.js $(WEB_BUILD)/web/vantoquell.wasm \
+		$(WEB_OUT)/
+	@echo "The page is in $(WEB_OUT)/. It loads its .wasm over HTTP, so serve it:"
+	@echo "    node web/serve.mjs $(WEB_OUT) 8000"
+	@echo "and open http://127.0.0.1:8000/ (?seed=N for another pond)."
+
+# The simulation, bridge and determinism tests built with em++ and run under Node, then the page
+# in headless Chromium beside the desktop preview.
+web-test: web
+ifneq ($(DEPS),0)
+	@bash scripts/install-deps.sh --web --browser
+endif
+	cmake --build $(WEB_BUILD) -j $(JOBS)
+	ctest --test-dir $(WEB_BUILD) --output-on-failure -j $(JOBS)
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target vantoquell-preview
+	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+	VANTOQUELL_WEB=$(WEB_OUT) VANTOQUELL_WEB_BUILD=$(WEB_BUILD) \
+		VANTOQUELL_PREVIEW=$(BUILD)/tools/preview/vantoquell-preview \
+		node --test tests/web/browser.test.mjs

@@ -1,7 +1,8 @@
 # The platform interfaces the library calls, one interface target each: vantoquell_gles
 # (OpenGL ES 2.0), vantoquell_log (the Android log) and vantoquell_jni_headers (the JNI headers
 # only: the library never links libjvm, the VM that loads it provides JNI). On Linux it also
-# sets VANTOQUELL_LOG_RUNPATH, the folder of liblog.
+# sets VANTOQUELL_LOG_RUNPATH, the folder of liblog. In a web build (Emscripten) the platform is
+# the browser's WebGL 1, with stand-ins for the rest: see Emscripten.cmake.
 
 add_library(vantoquell_gles INTERFACE)
 add_library(vantoquell_log INTERFACE)
@@ -11,6 +12,11 @@ if(ANDROID)
     # The NDK's sysroot has every header and both libraries.
     target_link_libraries(vantoquell_gles INTERFACE GLESv2)
     target_link_libraries(vantoquell_log INTERFACE log)
+    return()
+endif()
+
+if(EMSCRIPTEN)
+    include(${CMAKE_CURRENT_LIST_DIR}/Emscripten.cmake)
     return()
 endif()
 

@@ -6,6 +6,8 @@
 #   scripts/install-deps.sh --arm      also the arm64 and armhf cross builds run under qemu-user
 #   scripts/install-deps.sh --fuzz     also clang's libFuzzer runtime
 #   scripts/install-deps.sh --valgrind also valgrind
+#   scripts/install-deps.sh --web      also Emscripten, for the web page and its Node tests
+#   scripts/install-deps.sh --browser  also Chromium and npm, for the page's browser test
 set -euo pipefail
 
 packages=(
@@ -35,8 +37,15 @@ for set in "$@"; do
         ;;
     --fuzz) packages+=(libclang-rt-14-dev) ;;
     --valgrind) packages+=(valgrind) ;;
+    # GoogleTest's source (googletest) is built for the web.
+    --web) packages+=(emscripten googletest) ;;
+    --browser)
+        packages+=(chromium)
+        # npm comes with some builds of Node itself; Debian's comes as a package of its own.
+        command -v npm >/dev/null || packages+=(npm)
+        ;;
     *)
-        echo "usage: $0 [--arm] [--fuzz] [--valgrind]" >&2
+        echo "usage: $0 [--arm] [--fuzz] [--valgrind] [--web] [--browser]" >&2
         exit 2
         ;;
     esac

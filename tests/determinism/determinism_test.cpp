@@ -24,6 +24,10 @@ constexpr uint64_t kPinnedHash = 0x2974eec3506852d5ull;
 // glibc on arm64 rounds atan2f correctly where x86-64's returns one ulp less, for about 0.1 % of
 // the arguments a pond asks for; the first value to differ is a microbe's heading after step 174.
 constexpr uint64_t kPinnedHash = 0xa32be0b96b29bc60ull;
+#elif defined(__EMSCRIPTEN__)
+// Emscripten's maths library (musl's), in the web build, at every optimisation level: about 1 %
+// of sinf and cosf results and 13 % of hypotf results differ from x86-64 glibc's in the last bit.
+constexpr uint64_t kPinnedHash = 0x7d994109ad17b811ull;
 #else
 constexpr uint64_t kPinnedHash = 0;
 #endif

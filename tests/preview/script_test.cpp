@@ -63,6 +63,47 @@ TEST(PreviewView, LastOffsetShowsTheWorldsRightEdge) {
     EXPECT_EQ(lastViewOffset(600, 500), 0) << "a surface wider than the world does not move";
 }
 
+TEST(PreviewView, PagesAreSurfaceWidthsWithinTheWorld) {
+    struct Case {
+        int target, pages, viewWidth, worldWidth;
+        int offset;
+    };
+    const Case cases[] = {
+        {0, 1, 540, 1080, -540},      // the next page
+        {-540, -1, 540, 1080, 0},     // back
+        {-540, 1, 540, 1080, -540},   // there is no third page
+        {0, -1, 540, 1080, 0},        // nor one before the first
+        {-300, 1, 540, 1620, -1080},  // from the page nearest a slide under way
+        {-200, 1, 540, 1620, -540},  {0, 2, 500, 1600, -1000},  // two at once
+        {0, 1, 400, 1000, -400},     // a world that is not a whole number of pages:
+        {-400, 1, 400, 1000, -600},  // the last page shows its right edge
+        {0, 1, 0, 1000, -1},         // no surface yet: a page of one pixel
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(pageOffset(c.target, c.pages, c.viewWidth, c.worldWidth), c.offset)
+            << c.pages << " pages from " << c.target << ", " << c.viewWidth << " of "
+            << c.worldWidth;
+    }
+}
+
+TEST(PreviewView, APageChangeGlidesAQuarterOfTheWayAFrame) {
+    int offset = 0;
+    std::vector<int> path;
+    while (offset != -540 && path.size() < 100) {
+        offset = glideStep(offset, -540);
+        path.push_back(offset);
+    }
+    ASSERT_EQ(path.size(), 21u);
+    EXPECT_EQ(path[0], -135);
+    EXPECT_EQ(path[1], -236);
+    // A gap of less than four pixels closes in one frame, on the target exactly.
+    EXPECT_EQ(path[19], -537);
+    EXPECT_EQ(path[20], -540);
+    EXPECT_EQ(glideStep(-540, 0), -405);
+    EXPECT_EQ(glideStep(-2, 0), 0);
+    EXPECT_EQ(glideStep(7, 7), 7);
+}
+
 TEST(PreviewWarmup, FeedsOnceASecondAtGoldenRatioSpots) {
     // A world of 1080 x 960 is fed once a second at 30 fps.
     std::vector<HostCall> calls;

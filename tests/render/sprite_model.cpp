@@ -228,7 +228,7 @@ std::string Difference::describe(const Picture& actual, const ModelRange& range)
     const unsigned char* hi = range.high.at(x, y);
     char text[200];
     std::snprintf(text, sizeof text,
-                  "%d levels off at (%d, %d): Mesa %d %d %d %d, model %d-%d %d-%d %d-%d %d-%d",
+                  "%d levels off at (%d, %d): drawn %d %d %d %d, model %d-%d %d-%d %d-%d %d-%d",
                   largest, x, y, a[0], a[1], a[2], a[3], lo[0], hi[0], lo[1], hi[1], lo[2], hi[2],
                   lo[3], hi[3]);
     return text;

@@ -53,9 +53,7 @@ struct WindowHost {
         if (offset == targetOffset) {
             return;
         }
-        const int gap = targetOffset - offset;
-        const int move = gap / 4 != 0 ? gap / 4 : gap;
-        offset += move;
+        offset = glideStep(offset, targetOffset);
         passGeometry();
     }
 
@@ -124,16 +122,12 @@ void onKey(GLFWwindow* window, int key, int, int action, int) {
         return;
     }
     WindowHost& host = hostOf(window);
-    // The arrows go to the neighbouring page: a page is one surface width.
-    const int page = std::max(host.width, 1);
-    const int current =
-        static_cast<int>(std::lround(static_cast<double>(host.targetOffset) / page));
+    // The arrows go to the neighbouring page.
     if (key == GLFW_KEY_ESCAPE) {
         glfwSetWindowShouldClose(window, GLFW_TRUE);
-    } else if (key == GLFW_KEY_RIGHT) {
-        host.slideTo((current - 1) * page);
-    } else if (key == GLFW_KEY_LEFT) {
-        host.slideTo((current + 1) * page);
+    } else if (key == GLFW_KEY_RIGHT || key == GLFW_KEY_LEFT) {
+        host.targetOffset = pageOffset(host.targetOffset, key == GLFW_KEY_RIGHT ? 1 : -1,
+                                       host.width, host.worldWidth);
     }
 }
 
