@@ -7,6 +7,7 @@
 #   make arm64         the suite cross-built for arm64 and run under qemu-aarch64
 #   make armhf         the suite cross-built for 32-bit ARM and run under qemu-arm
 #   make format        formats the C++, Java and CMake files; make format-check only checks them
+#   make bench         the step benchmarks: the library against the literal scan, and a frame
 #   make web           builds the pond's web page into out/web/ (WebAssembly and WebGL 1)
 #   make web-test      the web build's tests under Node, and the page in headless Chromium
 
@@ -22,12 +23,13 @@ JOBS ?= $(shell nproc)
 WERROR ?= $(if $(CI),ON,OFF)
 CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOQUELL_WERROR=$(WERROR)
 DEPS ?= 1
+BENCH_REPETITIONS ?= 10
 # The formatters are pinned: another version formats differently. Debian 12 has these.
 CLANG_FORMAT ?= clang-format-14
 CMAKE_FORMAT ?= cmake-format
 CMAKE_FORMAT_VERSION = 0.6.13
 
-.PHONY: deps deps-arm configure build test sanitize clang arm64 armhf preview format format-check clean \
+.PHONY: deps deps-arm configure build test sanitize clang arm64 armhf preview bench format format-check clean \
 	web web-test
 
 deps:
@@ -99,6 +101,13 @@ clean:
 preview: configure
 	cmake --build $(BUILD) -j $(JOBS) --target vantoquell-preview
 	$(BUILD)/tools/preview/vantoquell-preview --out out
+
+# The step benchmarks, library and literal side by side, then the table of their medians. The
+# machine should be otherwise idle; on a busy one, medians of repetitions are still noisy.
+bench: configure
+	cmake --build $(BUILD) -j $(JOBS) --target step_benchmark
+	$(BUILD)/bench/step_benchmark --benchmark_repetitions=$(BENCH_REPETITIONS) \
+		--benchmark_report_aggregates_only=true
 
 # The web page: the library and its host compiled with Emscripten, into $(WEB_OUT).
 web:

@@ -10,6 +10,7 @@ void stepScene(Scene& scene, float dt);
 // The stages of stepScene.
 void updateBoundsAndView();
 void steerMicrobes(Scene& scene);
+// Every live microbe meets its neighbours: separation, food, touch points (neighbours.cpp).
 void interactMicrobes(Scene& scene);
 void integrateMicrobes(Scene& scene, float dt);
 void driftAllFood(Scene& scene, float dt);

@@ -1,0 +1,88 @@
+#include "tests/simulation/literal_step.h"
+
+#include "simulation/feeding.h"
+#include "simulation/motion.h"
+#include "simulation/step.h"
+#include "simulation/world.h"
+
+namespace {
+
+// Neighbour reach, squared: separation below 30 units, food and touch points below 80.
+constexpr float kSeparationReach2 = 900.0f;
+constexpr float kFoodReach2 = 6400.0f;
+constexpr float kTouchReach2 = 6400.0f;
+// At most this many separation pairs started, and food particles met, per microbe and step.
+constexpr int kMaxPairs = 4;
+constexpr int kMaxFoodMet = 4;
+
+float distance2(const Microbe& m, float x, float y) {
+    float dx = m.x - x;
+    float dy = m.y - y;
+    return dy * dy + dx * dx;
+}
+
+// Each unordered pair is looked at once, from its lower slot, and both microbes are pushed.
+void separateFromHigherSlots(Scene& scene, int i) {
+    Microbe& m = scene.microbes[i];
+    int pairs = 0;
+    for (int j = i + 1; j < kMaxMicrobes && pairs < kMaxPairs; ++j) {
+        Microbe& n = scene.microbes[j];
+        if (isLive(n) && distance2(m, n.x, n.y) < kSeparationReach2) {
+            separateMicrobe(m, n);
+            separateMicrobe(n, m);
+            ++pairs;
+        }
+    }
+}
+
+// Vacant food slots lie at kVacant, far out of reach, so no liveness test is needed here;
+// every particle in reach counts towards the cap, whatever seekFood does with it.
+void meetFood(Scene& scene, Microbe& m) {
+    int met = 0;
+    for (int k = 0; k < kMaxFood && met < kMaxFoodMet; ++k) {
+        Food& f = scene.food[k];
+        if (distance2(m, f.x, f.y) < kFoodReach2) {
+            seekFood(m, f);
+            ++met;
+        }
+    }
+}
+
+void fleeTouchPoints(Scene& scene, Microbe& m, float now) {
+    for (const TouchPoint& p : scene.touchPoints) {
+        if (isActive(p, now) && distance2(m, p.x, p.y) < kTouchReach2) {
+            avoidTouchPoint(m, p);
+        }
+    }
+}
+
+}  // namespace
+
+void literalInteractMicrobes(Scene& scene) {
+    const float now = t;
+    for (int i = 0; i < kMaxMicrobes; ++i) {
+        Microbe& m = scene.microbes[i];
+        if (!isLive(m)) {
+            continue;
+        }
+        separateFromHigherSlots(scene, i);
+        meetFood(scene, m);
+        fleeTouchPoints(scene, m, now);
+    }
+}
+
+void stepSceneWith(Scene& scene, float dt, void (*interact)(Scene&)) {
+    updateBoundsAndView();
+    steerMicrobes(scene);
+    interact(scene);
+    integrateMicrobes(scene, dt);
+    driftAllFood(scene, dt);
+    sinkDeadMicrobes(scene, dt);
+    spawnFood(scene);
+    divideAndDie(scene);
+    recolorOffscreenMicrobe(scene);
+}
+
+void literalStepScene(Scene& scene, float dt) {
+    stepSceneWith(scene, dt, literalInteractMicrobes);
+}
