@@ -1,7 +1,8 @@
 // The web page in real headless Chromium (WebGL 1 on ANGLE over SwiftShader): a replayed trace
 // draws what the desktop preview draws on Mesa, a frame matches the CPU model of the shaders,
-// and the page's host feeds the pond where it is clicked, follows the canvas's size and
-// changes pages; the library logs nothing.
+// the library's log lines reach the console as logcat shows them, and the page's host feeds the
+// pond where it is clicked, follows the canvas's size and changes pages; the pond itself logs
+// nothing.
 //
 // Needs the page (make web), the web build's test programs and the desktop preview. Paths can
 // be given as VANTOQUELL_WEB (the page's folder), VANTOQUELL_WEB_BUILD (the web build folder)
@@ -186,6 +187,24 @@ describe("the pond in Chromium", () => {
       assert.ok(Number.isInteger(largest) && largest <= tolerance,
                 `motes ${motes}: ${result}`);
     }
+    await page.close();
+  });
+
+  test("the library's log lines reach the console in logcat's shape", async () => {
+    const page = await open("/model/model.html");
+    const lines = [];
+    page.on("console", message => lines.push(message.text()));
+    await page.waitForFunction(() => typeof Module !== "undefined" && Module.calledRun);
+    await page.evaluate(w => Module.ccall("compareFrameWithModel", "string",
+                                          ["number", "number", "number"], [w, w, 0]), 16);
+    assert.equal(await page.evaluate(() => Module._brokenProgram()), 0);
+    const logged = lines.filter(line => line.startsWith("E/vantoquell: "));
+    assert.equal(logged.length, 3, lines.join("\n"));
+    assert.match(logged[0], /^E\/vantoquell: Error compilering vertex shader Broken:\n.*undeclared/s);
+    assert.equal(logged[1], "E/vantoquell: linking program Broken failed");
+    assert.match(logged[2], /^E\/vantoquell: Error linking program:/);
+    // These lines were asked for: they are not the library's own.
+    for (const line of logged) consoleLines.splice(consoleLines.indexOf(line), 1);
     await page.close();
   });
 

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "render/program.h"
 #include "support/host_calls.h"
 #include "tests/render/sprite_model.h"
 
@@ -63,4 +64,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* compareFrameWithModel(int width, int
     host::clearScene();
     result = std::to_string(d.largest) + ": " + d.describe(actual, expected);
     return result.c_str();
+}
+
+// Builds a program whose vertex stage does not compile, on the canvas's context: the library's
+// log lines for it go to the browser's console. Returns the program handle, 0.
+extern "C" EMSCRIPTEN_KEEPALIVE unsigned brokenProgram() {
+    return createProgram("Broken", "void main() { gl_Position = undeclared; }",
+                         "void main() { gl_FragColor = vec4(1.0); }");
 }
