@@ -6,6 +6,8 @@
 #   make clang         the whole suite again built with clang, the compiler of the Android NDK
 #   make arm64         the suite cross-built for arm64 and run under qemu-aarch64
 #   make armhf         the suite cross-built for 32-bit ARM and run under qemu-arm
+#   make fuzz          the host fuzzer for a minute (FUZZ_SECONDS), under ASan and UBSan
+#   make valgrind      every test program under valgrind's memcheck
 #   make format        formats the C++, Java and CMake files; make format-check only checks them
 #   make bench         the step benchmarks: the library against the literal scan, and a frame
 #   make web           builds the pond's web page into out/web/ (WebAssembly and WebGL 1)
@@ -16,6 +18,8 @@ ASAN_BUILD ?= build-asan
 CLANG_BUILD ?= build-clang
 ARM64_BUILD ?= build-arm64
 ARMHF_BUILD ?= build-armhf
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 WEB_BUILD ?= build-web
 WEB_OUT ?= out/web
 JOBS ?= $(shell nproc)
@@ -29,8 +33,8 @@ CLANG_FORMAT ?= clang-format-14
 CMAKE_FORMAT ?= cmake-format
 CMAKE_FORMAT_VERSION = 0.6.13
 
-.PHONY: deps deps-arm configure build test sanitize clang arm64 armhf preview bench format format-check clean \
-	web web-test
+.PHONY: deps deps-arm deps-fuzz deps-valgrind configure build test sanitize clang arm64 armhf fuzz \
+	valgrind preview bench format format-check clean web web-test
 
 deps:
 ifneq ($(DEPS),0)
@@ -78,6 +82,32 @@ arm64: deps-arm
 armhf: deps-arm
 	$(call cross_suite,$(ARMHF_BUILD),arm-linux-gnueabihf)
 
+deps-fuzz:
+ifneq ($(DEPS),0)
+	@bash scripts/install-deps.sh --fuzz
+endif
+
+deps-valgrind:
+ifneq ($(DEPS),0)
+	@bash scripts/install-deps.sh --valgrind
+endif
+
+# The test programs of the ordinary build under memcheck (scripts/valgrind.sh).
+valgrind: build deps-valgrind
+	bash scripts/valgrind.sh $(BUILD) $(JOBS)
+
+# libFuzzer plays random host calls against the library, built with clang under ASan and UBSan,
+# starting from the committed corpus; new inputs it finds stay in the build folder. Any report
+# (a crash, a sanitizer error, a broken invariant, a leak, a timeout) fails the run.
+fuzz: deps-fuzz
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) $(CMAKE_FLAGS) -DVANTOQUELL_SANITIZE=ON \
+		-DVANTOQUELL_FUZZ=ON -DVANTOQUELL_TOOLS=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target host_fuzzer
+	mkdir -p $(FUZZ_BUILD)/corpus
+	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+		$(FUZZ_BUILD)/tests/fuzz/host_fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+		-print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/corpus tests/fuzz/corpus
+
 FORMAT_FILES = $(shell git ls-files '*.cpp' '*.h' '*.java')
 CMAKE_FILES = $(shell git ls-files '*CMakeLists.txt' '*.cmake')
 
@@ -94,7 +124,8 @@ format-check: deps
 	@$(CMAKE_FORMAT) --check $(CMAKE_FILES) && echo "$(CMAKE_FORMAT): clean"
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(ARM64_BUILD) $(ARMHF_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(ARM64_BUILD) $(ARMHF_BUILD) $(FUZZ_BUILD) \
+		$(WEB_BUILD)
 
 # The desktop preview with its defaults: pictures and an animation of the pond in out/. Only the
 # preview and the library are built, not the tests.

@@ -110,8 +110,16 @@ void avoidTouchPoint(Microbe& m, const TouchPoint& p) {
     float k = d < kTouchNearBand     ? kTouchNearPush
               : d < kTouchMiddleBand ? kTouchMiddlePush
                                      : kTouchFarPush;
-    m.vx = m.vx + dx * (k / d);
-    m.vy = m.vy + dy * (k / d);
+    float push = k / d;
+    if (std::isinf(push)) {
+        // Closer than about 3e-37 units k / d overflows, and an infinite push would make the
+        // microbe NaN; the direction dx / d is still sound.
+        m.vx = m.vx + (dx / d) * k;
+        m.vy = m.vy + (dy / d) * k;
+        return;
+    }
+    m.vx = m.vx + dx * push;
+    m.vy = m.vy + dy * push;
 }
 
 void integrateMicrobe(Microbe& m, float dt) {

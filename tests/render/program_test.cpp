@@ -3,6 +3,7 @@
 #include <android/log.h>
 #include <gmock/gmock.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,11 @@ struct FailureCase {
     bool vertexCompiles;
     bool fragmentCompiles;
 };
+
+// By its label: GoogleTest would otherwise print the case's bytes, padding included.
+void PrintTo(const FailureCase& c, std::ostream* out) {
+    *out << c.label;
+}
 
 class BuildFailureTest : public GlTest, public ::testing::WithParamInterface<FailureCase> {};
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <ostream>
 
 #include "render/renderer.h"
 #include "simulation/seeding.h"
@@ -121,6 +122,11 @@ struct MicrobeCase {
     float pulseProgress;  // t - pulseStart
     float time;
 };
+
+// By its name: GoogleTest would otherwise print the case's bytes, padding included.
+void PrintTo(const MicrobeCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class MicrobePixelsTest : public RendererPixelsTest,
                           public ::testing::WithParamInterface<MicrobeCase> {};

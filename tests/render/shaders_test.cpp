@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -126,6 +127,11 @@ struct Interface {
     std::map<std::string, GLenum> attributes;
     std::map<std::string, GLenum> uniforms;  // the active ones
 };
+
+// By its label: GoogleTest would otherwise print the case's bytes.
+void PrintTo(const Interface& c, std::ostream* out) {
+    *out << c.label;
+}
 
 class ProgramInterfaceTest : public GlTest, public ::testing::WithParamInterface<Interface> {};
 

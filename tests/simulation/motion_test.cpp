@@ -201,6 +201,15 @@ TEST(AvoidTouchPoint, TinyDistancesStillPush) {
         EXPECT_EQ(m.vx, gap * (100.0f / std::fabs(gap))) << gap;
         EXPECT_EQ(m.vy, 0.0f);
     }
+    // So close that 100 / d overflows (a subnormal gap among them): the full push along the
+    // direction, where 0 * infinity would have made the velocity NaN.
+    for (float gap : {1e-38f, -2e-37f, 1.4e-45f}) {
+        Microbe m = {};
+        m.x = gap;
+        avoidTouchPoint(m, TouchPoint{0.0f, 0.0f, 1.0f});
+        EXPECT_EQ(m.vx, gap > 0.0f ? 100.0f : -100.0f) << gap;
+        EXPECT_EQ(m.vy, 0.0f) << gap;
+    }
 }
 
 TEST(AvoidTouchPoint, MicrobeOnThePointKeepsItsVelocity) {

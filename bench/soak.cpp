@@ -1,0 +1,181 @@
+// Soak: simulated days of a wallpaper's life at 60 Hz, through the host's calls only. A host
+// that shows the pond steps it every frame, renders it once a simulated minute (on a headless
+// Mesa context), taps it now and then, drags a finger across it, and slides between two
+// home-screen pages. At the end of every simulated hour it prints the live counts, the scene's
+// NaN words, the resident memory and the time a step takes.
+//
+//   soak [--hours H] [--seed N]     (default: 24 hours, seed 1)
+//
+// Exits with 1 when, at the end of an hour, no cell is alive or a word of the scene is NaN.
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "bridge/bridge.h"
+#include "simulation/world.h"
+#include "support/headless_context.h"
+#include "support/host_calls.h"
+
+namespace {
+
+constexpr int kFramesPerSecond = 60;
+constexpr float kDt = 1.0f / kFramesPerSecond;
+constexpr int kFramesPerHour = 3600 * kFramesPerSecond;
+constexpr int kViewWidth = 1080, kViewHeight = 1920;
+constexpr int kPages = 2;
+
+struct Counts {
+    int microbes = 0, food = 0, corpses = 0, touchPoints = 0, nanWords = 0;
+};
+
+Counts count(const Scene& s) {
+    Counts c;
+    for (const Microbe& m : s.microbes) {
+        c.microbes += isLive(m) ? 1 : 0;
+    }
+    for (const Food& f : s.food) {
+        c.food += isLive(f) ? 1 : 0;
+    }
+    for (const DeadMicrobe& d : s.deadMicrobes) {
+        c.corpses += isSinking(d, worldBounds.bottom) ? 1 : 0;
+    }
+    for (const TouchPoint& p : s.touchPoints) {
+        c.touchPoints += isActive(p, t) ? 1 : 0;
+    }
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&s);
+    for (size_t i = 0; i < sizeof(Scene) / sizeof(float); ++i) {
+        float f;
+        std::memcpy(&f, bytes + i * sizeof f, sizeof f);
+        c.nanWords += std::isnan(f) ? 1 : 0;
+    }
+    return c;
+}
+
+// Resident memory of the process, in megabytes.
+double residentMegabytes() {
+    long pages = 0, resident = 0;
+    FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm == nullptr) {
+        return 0.0;
+    }
+    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) {
+        resident = 0;
+    }
+    std::fclose(statm);
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0;
+}
+
+// The host's own choices, apart from lrand48, which is the library's.
+class Host {
+  public:
+    explicit Host(unsigned seed) : random_(seed) {}
+
+    void setPage(int page) {
+        host::setScrollInfo(kPages * kViewWidth, kViewHeight, kViewWidth, kViewHeight,
+                            -page * kViewWidth);
+        page_ = page;
+    }
+
+    // The events of one frame, before its step: a tap about every 20 s, a drag about every
+    // minute (a motion event a frame for half a second), a page change about every 5 minutes.
+    void events() {
+        if (chance(20 * kFramesPerSecond)) {
+            host::touch(surfaceX(), surfaceY());
+        }
+        if (dragFrames_ == 0 && chance(60 * kFramesPerSecond)) {
+            dragFrames_ = kFramesPerSecond / 2;
+            dragX_ = surfaceX();
+            dragY_ = surfaceY();
+        }
+        if (dragFrames_ > 0) {
+            --dragFrames_;
+            dragX_ += 12.0f;
+            dragY_ -= 7.0f;
+            host::motion(dragX_, dragY_);
+        }
+        if (chance(300 * kFramesPerSecond)) {
+            setPage((page_ + 1) % kPages);
+        }
+    }
+
+  private:
+    bool chance(int oneIn) { return std::uniform_int_distribution<int>(1, oneIn)(random_) == 1; }
+    // A point on the surface; x as the scene x of the page shown, as a service passes it.
+    float surfaceX() {
+        return std::uniform_real_distribution<float>(0.0f, kViewWidth)(random_) +
+               static_cast<float>(page_ * kViewWidth);
+    }
+    float surfaceY() { return std::uniform_real_distribution<float>(0.0f, kViewHeight)(random_); }
+
+    std::minstd_rand random_;
+    int page_ = 0;
+    int dragFrames_ = 0;
+    float dragX_ = 0.0f, dragY_ = 0.0f;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int hours = 24;
+    unsigned seed = 1;
+    for (int i = 1; i < argc; ++i) {
+        std::string option = argv[i];
+        if (option == "--hours" && i + 1 < argc) {
+            hours = std::atoi(argv[++i]);
+        } else if (option == "--seed" && i + 1 < argc) {
+            seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+        } else {
+            std::fprintf(stderr, "usage: soak [--hours H] [--seed N]\n");
+            return 2;
+        }
+    }
+
+    srand48(seed);
+    Host phone(seed);
+    phone.setPage(0);
+    host::initScene();
+    HeadlessContext context(kViewWidth / 4, kViewHeight / 4);
+    if (context.ok()) {
+        host::initRenderer();
+    } else {
+        std::printf("no GL context (%s): the pond is not rendered\n", context.error().c_str());
+    }
+
+    std::printf("%4s %8s %5s %7s %7s %9s %7s %12s %12s\n", "hour", "microbes", "food", "corpses",
+                "touches", "NaN words", "RSS MB", "step mean us", "step max us");
+    bool alive = true;
+    for (int hour = 1; hour <= hours && alive; ++hour) {
+        double total = 0.0, longest = 0.0;
+        for (int frame = 0; frame < kFramesPerHour; ++frame) {
+            phone.events();
+            auto start = std::chrono::steady_clock::now();
+            host::step(kDt);
+            double us =
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                    .count();
+            total += us;
+            longest = us > longest ? us : longest;
+            if (context.ok() && frame % (60 * kFramesPerSecond) == 0) {
+                host::render();
+            }
+        }
+        Counts c = count(*scene);
+        std::printf("%4d %8d %5d %7d %7d %9d %7.1f %12.1f %12.1f\n", hour, c.microbes, c.food,
+                    c.corpses, c.touchPoints, c.nanWords, residentMegabytes(),
+                    total / kFramesPerHour, longest);
+        std::fflush(stdout);
+        if (c.microbes == 0 || c.nanWords > 0) {
+            std::printf("the pond %s after %d hours\n", c.microbes == 0 ? "died" : "has NaN words",
+                        hour);
+            alive = false;
+        }
+    }
+    host::clearScene();
+    return alive ? 0 : 1;
+}

@@ -1,0 +1,472 @@
+// The library driven as a hostile host would drive it: the input is played as a sequence of host
+// calls in any order (the eight JNI methods and factory()), direct writes of the exported t,
+// scrollInfo and scene words, and a Mesa context made current or released, with the floats and
+// ints that break things chosen on purpose (NaN, infinities, subnormals, the largest floats,
+// INT_MIN...). After every call the pond's invariants are checked:
+//   - the live records of every array fit its capacity;
+//   - the clock is finite unless the input wrote a clock that is not;
+//   - a step whose dt is not finite changes nothing: clock, scene bytes and random state;
+//   - no record is non-finite unless the input made it so: every float of the scene, and of a
+//     scene from factory(), is finite while every value the input passed was in a host's
+//     ordinary range (finite, coordinates and sizes within a million, dt within a second).
+// A broken invariant aborts with the call and the reason; the sanitizers report the rest.
+//
+// Built as a libFuzzer target with clang, and, through replay_main.cpp, as a plain program that
+// replays the committed corpus in every build.
+#include <EGL/egl.h>
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <memory>
+
+#include "bridge/bridge.h"
+#include "render/renderer.h"
+#include "simulation/clock.h"
+#include "simulation/world.h"
+#include "support/headless_context.h"
+#include "support/host_calls.h"
+#include "support/random_control.h"
+
+namespace {
+
+// The bytes of one input, read front to back; an exhausted input reads as zeros.
+class Input {
+  public:
+    Input(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+
+    bool done() const { return next_ >= size_; }
+
+    uint8_t byte() { return done() ? 0 : data_[next_++]; }
+
+    uint32_t word() {
+        uint32_t w = 0;
+        for (int i = 0; i < 4; ++i) {
+            w |= static_cast<uint32_t>(byte()) << (8 * i);
+        }
+        return w;
+    }
+
+    // A value in [lo, hi] from two bytes.
+    float between(float lo, float hi) {
+        uint32_t v = byte();
+        v |= static_cast<uint32_t>(byte()) << 8;
+        return lo + (hi - lo) * (static_cast<float>(v) / 65535.0f);
+    }
+
+  private:
+    const uint8_t* data_;
+    size_t size_;
+    size_t next_ = 0;
+};
+
+const float kSpecialFloats[] = {
+    std::numeric_limits<float>::quiet_NaN(),
+    -std::numeric_limits<float>::quiet_NaN(),
+    std::numeric_limits<float>::infinity(),
+    -std::numeric_limits<float>::infinity(),
+    0.0f,
+    -0.0f,
+    FLT_MIN,
+    -FLT_MIN,
+    std::numeric_limits<float>::denorm_min(),
+    -std::numeric_limits<float>::denorm_min(),
+    1e-40f,  // subnormal
+    FLT_MAX,
+    -FLT_MAX,
+    1e9f,
+    -1e9f,
+    1e30f,
+    -1e30f,
+    16777216.0f,  // 2^24: the last float with every whole number below it
+    kClockBound,
+    std::nextafter(kClockBound, 5000.0f),
+    -kClockBound,
+    static_cast<float>(kClockPeriod),
+    FLT_EPSILON,
+    1.0f / 60.0f,
+};
+
+const int kSpecialInts[] = {
+    INT_MIN, INT_MIN + 1, INT_MAX, -1, 0, 1, 2, 1 << 24, (1 << 24) + 1, 1 << 30, -(1 << 30), 100000,
+};
+
+// A float as a host may send it: mostly from the ordinary range [lo, hi], otherwise a special
+// value or any bit pattern at all.
+float hostFloat(Input& in, float lo, float hi) {
+    uint8_t kind = in.byte();
+    switch (kind % 4) {
+        case 0:
+        case 1:
+            return in.between(lo, hi);
+        case 2:
+            return kSpecialFloats[in.byte() % std::size(kSpecialFloats)];
+        default: {
+            uint32_t bits = in.word();
+            float f;
+            std::memcpy(&f, &bits, sizeof f);
+            return f;
+        }
+    }
+}
+
+int hostInt(Input& in, int lo, int hi) {
+    uint8_t kind = in.byte();
+    switch (kind % 4) {
+        case 0:
+        case 1:
+            return static_cast<int>(
+                std::lround(in.between(static_cast<float>(lo), static_cast<float>(hi))));
+        case 2:
+            return kSpecialInts[in.byte() % std::size(kSpecialInts)];
+        default:
+            return static_cast<int>(in.word());
+    }
+}
+
+// The ranges that a host's values stay in: what the library must take without any record
+// turning non-finite.
+bool ordinaryCoordinate(float v) {
+    return std::isfinite(v) && std::fabs(v) <= 1e6f;
+}
+bool ordinaryDt(float dt) {
+    return std::isfinite(dt) && std::fabs(dt) <= 1.0f;
+}
+bool ordinaryInt(int v) {
+    return v >= -1000000 && v <= 1000000;
+}
+bool ordinaryGeometry() {
+    const int fields[] = {scrollInfo.worldWidth, scrollInfo.worldHeight, scrollInfo.viewWidth,
+                          scrollInfo.viewHeight, scrollInfo.viewOffsetX};
+    for (int v : fields) {
+        if (!ordinaryInt(v)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// With HOST_FUZZ_TRACE set, every call is printed before it is made, to read a failing input.
+const bool kTrace = std::getenv("HOST_FUZZ_TRACE") != nullptr;
+
+void trace(const char* call, const char* format = "", double a = 0, double b = 0) {
+    if (kTrace) {
+        std::fprintf(stderr, "%s ", call);
+        std::fprintf(stderr, format, a, b);
+        std::fprintf(stderr, "  (t = %.9g)\n", static_cast<double>(t));
+    }
+}
+
+[[noreturn]] void broken(const char* call, const char* what) {
+    std::fprintf(stderr, "host fuzzer: after %s: %s\n", call, what);
+    std::abort();
+}
+
+constexpr int kSceneWords = static_cast<int>(sizeof(Scene) / sizeof(float));
+
+// The byte offset of the first word of the scene that is not finite, or -1.
+int firstNonFinite(const Scene& s) {
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&s);
+    for (int i = 0; i < kSceneWords; ++i) {
+        float f;
+        std::memcpy(&f, bytes + sizeof f * static_cast<size_t>(i), sizeof f);
+        if (!std::isfinite(f)) {
+            return i * static_cast<int>(sizeof f);
+        }
+    }
+    return -1;
+}
+
+void expectFinite(const char* call, const Scene& s, const char* what) {
+    int offset = firstNonFinite(s);
+    if (offset >= 0) {
+        char text[160];
+        std::snprintf(text, sizeof text, "%s (scene byte %d)", what, offset);
+        broken(call, text);
+    }
+}
+
+template <typename Record, size_t N, typename InUse>
+int countInUse(const Record (&slots)[N], InUse inUse) {
+    int n = 0;
+    for (const Record& r : slots) {
+        n += inUse(r) ? 1 : 0;
+    }
+    return n;
+}
+
+void checkCapacity(const char* call, const Scene& s) {
+    const float bottom = worldBounds.bottom;
+    if (countInUse(s.microbes, [](const Microbe& m) { return isLive(m); }) > kMaxMicrobes ||
+        countInUse(s.food, [](const Food& f) { return isLive(f); }) > kMaxFood ||
+        countInUse(s.deadMicrobes,
+                   [bottom](const DeadMicrobe& d) { return isSinking(d, bottom); }) >
+            kMaxDeadMicrobes ||
+        countInUse(s.touchPoints, [](const TouchPoint& p) { return isActive(p, t); }) >
+            kMaxTouchPoints) {
+        broken(call, "more live records than slots");
+    }
+}
+
+// The headless Mesa context, made on first use. GL objects are never released (the renderer
+// deletes none), so the context is replaced, freeing them, once enough renderers were built in
+// it.
+std::unique_ptr<HeadlessContext> context;
+int renderersInContext = 0;
+constexpr int kRenderersPerContext = 32;
+
+void useContext() {
+    if (!context) {
+        // llvmpipe draws on the calling thread: 16 by 16 frames gain nothing from its threads,
+        // and the leak checks between inputs have fewer threads to stop.
+        setenv("LP_NUM_THREADS", "0", 0);
+        context = std::make_unique<HeadlessContext>(16, 16);
+        renderersInContext = 0;
+    }
+    if (!context->ok() || !context->makeCurrent()) {
+        broken("making the Mesa context current", context->error().c_str());
+    }
+}
+
+void releaseContext() {
+    EGLDisplay display = eglGetCurrentDisplay();
+    if (display != EGL_NO_DISPLAY) {
+        eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    }
+}
+
+// Every input starts from a process as the library finds it at load, with lrand48 seeded.
+void resetLibrary() {
+    host::clearScene();
+    delete renderer;
+    renderer = nullptr;
+    resetClock();
+    scrollInfo = {0, 0, 0, 0, 0};
+    worldBounds = {0.0f, 0.0f, 0.0f, 0.0f};
+    viewTransform = {0.0f, 0.0f, 0.0f, 0.0f};
+    srand48(1);
+    releaseContext();
+    if (context && renderersInContext >= kRenderersPerContext) {
+        context.reset();
+    }
+}
+
+enum Op {
+    kInitScene,
+    kClearScene,
+    kInitRenderer,
+    kSetScrollInfo,
+    kStep,
+    kSteps,
+    kRender,
+    kTouch,
+    kMotion,
+    kFactory,
+    kWriteClock,
+    kWriteScrollInfo,
+    kWriteSceneWord,
+    kUseContext,
+    kReleaseContext,
+    kOps
+};
+
+const char* const kOpNames[kOps] = {
+    "initScene",
+    "clearScene",
+    "initRenderer",
+    "setScrollInfo",
+    "step",
+    "steps",
+    "render",
+    "touch",
+    "motion",
+    "factory",
+    "t =",
+    "scrollInfo",
+    "scene word write",
+    "a current context",
+    "no current context",
+};
+
+// Keeps an input's run short (a step of a pond takes a tenth of a millisecond and more, several
+// times that under the sanitizers): a few hundred calls, four simulated seconds, two renderers.
+constexpr int kMaxCalls = 400;
+constexpr int kMaxSteps = 240;
+constexpr int kMaxRenderers = 2;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    resetLibrary();
+    Input in(data, size);
+    // Whether every value that reached the scene and the clock was in a host's ordinary range.
+    bool sceneTrusted = true;
+    bool clockTrusted = true;
+    int steps = 0, renderers = 0;
+
+    for (int calls = 0; calls < kMaxCalls && !in.done(); ++calls) {
+        const int op = in.byte() % kOps;
+        const char* call = kOpNames[op];
+        switch (op) {
+            case kInitScene:
+                trace(call);
+                host::initScene();
+                sceneTrusted = ordinaryGeometry();
+                clockTrusted = true;
+                break;
+            case kClearScene:
+                trace(call);
+                host::clearScene();
+                sceneTrusted = true;
+                break;
+            case kInitRenderer:
+                if (renderers < kMaxRenderers) {
+                    ++renderers;
+                    ++renderersInContext;
+                    trace(call);
+                    host::initRenderer();
+                }
+                break;
+            case kSetScrollInfo: {
+                int v[5];
+                for (int& field : v) {
+                    field = hostInt(in, -4000, 4000);
+                }
+                if (kTrace) {
+                    std::fprintf(stderr, "setScrollInfo %d %d %d %d %d\n", v[0], v[1], v[2], v[3],
+                                 v[4]);
+                }
+                host::setScrollInfo(v[0], v[1], v[2], v[3], v[4]);
+                break;
+            }
+            case kStep:
+            case kSteps: {
+                const float dt = op == kStep ? hostFloat(in, -0.1f, 0.5f) : 1.0f / 60.0f;
+                const int n = op == kStep ? 1 : 1 + in.byte() % 60;
+                trace(call, "%.9g x %g", static_cast<double>(dt), n);
+                for (int i = 0; i < n && steps < kMaxSteps; ++i, ++steps) {
+                    if (!std::isfinite(dt)) {
+                        // The frame is dropped: nothing at all changes.
+                        const float clockBefore = t;
+                        const vtest::RandomState randomBefore = vtest::currentRandomState();
+                        std::unique_ptr<Scene> before;
+                        if (scene != nullptr) {
+                            before = std::make_unique<Scene>(*scene);
+                        }
+                        host::step(dt);
+                        if (std::memcmp(&clockBefore, &t, sizeof t) != 0 ||
+                            vtest::drawsSince(randomBefore, 0) != 0 ||
+                            (before && std::memcmp(before.get(), scene, sizeof(Scene)) != 0)) {
+                            broken(call, "a step whose dt is not finite changed the pond");
+                        }
+                        continue;
+                    }
+                    if (scene != nullptr && !(ordinaryDt(dt) && ordinaryGeometry())) {
+                        sceneTrusted = false;
+                    }
+                    host::step(dt);
+                    if (clockTrusted && !std::isfinite(t)) {
+                        broken(call, "a finite clock and a finite dt gave a clock that is not");
+                    }
+                    if (scene != nullptr) {
+                        checkCapacity(call, *scene);
+                        if (sceneTrusted) {
+                            expectFinite(call, *scene,
+                                         "a record turned non-finite from ordinary input");
+                        }
+                    }
+                }
+                break;
+            }
+            case kRender:
+                trace(call);
+                host::render();
+                break;
+            case kTouch:
+            case kMotion: {
+                const float x = hostFloat(in, -1000.0f, 3000.0f);
+                const float y = hostFloat(in, -1000.0f, 3000.0f);
+                if (scene != nullptr &&
+                    !(ordinaryCoordinate(x) && ordinaryCoordinate(y) && ordinaryGeometry())) {
+                    sceneTrusted = false;
+                }
+                trace(call, "%.9g %.9g", static_cast<double>(x), static_cast<double>(y));
+                if (op == kTouch) {
+                    host::touch(x, y);
+                } else {
+                    host::motion(x, y);
+                }
+                break;
+            }
+            case kFactory: {
+                const bool ordinary = ordinaryGeometry();
+                trace(call);
+                std::unique_ptr<Scene> made(factory());
+                if (made == nullptr) {
+                    broken(call, "no scene");
+                }
+                checkCapacity(call, *made);
+                if (ordinary) {
+                    expectFinite(call, *made, "a seeded record is not finite");
+                }
+                break;
+            }
+            case kWriteClock: {
+                const float v = hostFloat(in, -10000.0f, 10000.0f);
+                trace(call, "%.9g", static_cast<double>(v));
+                t = v;
+                if (!std::isfinite(v)) {
+                    clockTrusted = false;
+                }
+                if (scene != nullptr && !ordinaryCoordinate(v)) {
+                    sceneTrusted = false;
+                }
+                break;
+            }
+            case kWriteScrollInfo: {
+                int* fields[] = {&scrollInfo.worldWidth, &scrollInfo.worldHeight,
+                                 &scrollInfo.viewWidth, &scrollInfo.viewHeight,
+                                 &scrollInfo.viewOffsetX};
+                const int field = in.byte() % 5;
+                const int v = hostInt(in, -4000, 4000);
+                trace(call, "field %g = %g", field, v);
+                *fields[field] = v;
+                break;
+            }
+            case kWriteSceneWord:
+                if (scene != nullptr) {
+                    const int word = static_cast<int>((in.byte() | in.byte() << 8) % kSceneWords);
+                    const float v = hostFloat(in, -1000.0f, 3000.0f);
+                    trace(call, "%g = %.9g", word, static_cast<double>(v));
+                    std::memcpy(reinterpret_cast<unsigned char*>(scene) + sizeof v * word, &v,
+                                sizeof v);
+                    sceneTrusted = false;
+                }
+                break;
+            case kUseContext:
+                trace(call);
+                useContext();
+                break;
+            case kReleaseContext:
+                trace(call);
+                releaseContext();
+                break;
+        }
+        if (clockTrusted && !std::isfinite(t)) {
+            broken(call, "the clock is not finite, though the input kept it finite");
+        }
+        if (scene != nullptr) {
+            checkCapacity(call, *scene);
+            if (sceneTrusted) {
+                expectFinite(call, *scene,
+                             "a record is not finite, though the input kept every value ordinary");
+            }
+        }
+    }
+    return 0;
+}
