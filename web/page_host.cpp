@@ -90,6 +90,11 @@ EMSCRIPTEN_KEEPALIVE int pondOpen() {
            emscripten_webgl_make_context_current(context) == EMSCRIPTEN_RESULT_SUCCESS;
 }
 
+// The seed of a page without ?seed=, the preview's default.
+EMSCRIPTEN_KEEPALIVE long pondDefaultSeed() {
+    return Options().seed;
+}
+
 // A new pond on a canvas of width x height pixels, seeded with seed, started as the preview
 // starts it: geometry, scene, renderer and the warm-up. Returns the warm-up's number of steps.
 EMSCRIPTEN_KEEPALIVE int pondStart(long seed, int width, int height) {

@@ -235,7 +235,8 @@ describe("the pond in Chromium", () => {
   });
 
   test("arrow keys and a swipe change the page", async () => {
-    const page = await open("/?seed=4");
+    // Without ?seed=, the preview's seed.
+    const page = await open("/");
     await page.evaluate(() => window.pond.ready);
     assert.equal(await page.evaluate(() => window.pond.offset()), 0);
     await page.keyboard.press("ArrowRight");
