@@ -9,11 +9,10 @@
 //
 // The ponds:
 // - typical: ten simulated minutes of the desktop preview's warm-up (a 1080 x 960 world, one
-//   touch a second at spots spread by golden-ratio steps, 30 frames a second), about 50 microbes
-//   and 150 food particles; the replay goes on feeding.
-// - crowded: every microbe, food and dead microbe slot in use over a 2160 x 1920 world and 15
-// active
-//   touch points; the worst case of the literal scans.
+//   touch a second at spots spread by golden-ratio steps, 30 frames a second), about 100
+//   microbes and 20 food particles; the replay goes on feeding.
+// - crowded: every microbe, food and dead microbe slot in use over a 2160 x 1920 world, and 15
+//   active touch points; the worst case of the literal scans.
 // - burst: the typical pond while a finger taps across it every frame, heaping food and keeping
 //   every touch point active.
 //
@@ -78,11 +77,15 @@ unsigned short* randomState() {
     return seed48(state);
 }
 
-// The preview's warm-up feeding: the i-th touch, in surface pixels of a height-pixel surface.
-void feed(int i, int worldWidth, int height) {
+// The preview's warm-up feeding: where its i-th touch lands, in surface pixels of a world
+// worldWidth wide shown on a surface height pixels high.
+struct TouchAt {
+    float x, y;
+};
+TouchAt feedingTouch(int i, int worldWidth, int height) {
     auto fraction = [](double v) { return v - std::floor(v); };
-    host::touch(static_cast<float>(std::round(worldWidth * fraction(0.5 + i * 0.618034))),
-                static_cast<float>(std::round(height * (0.15 + 0.7 * fraction(i * 0.7548777)))));
+    return {static_cast<float>(std::round(worldWidth * fraction(0.5 + i * 0.618034))),
+            static_cast<float>(std::round(height * (0.15 + 0.7 * fraction(i * 0.7548777))))};
 }
 
 void capture(Snapshot& s, int feeds) {
@@ -102,7 +105,8 @@ Snapshot makeTypical() {
     int feeds = 0;
     for (int n = 0; n < 600 * fps; ++n) {
         if (n % fps == 0) {
-            feed(feeds++, 1080, 960);
+            TouchAt at = feedingTouch(feeds++, 1080, 960);
+            host::touch(at.x, at.y);
         }
         host::step(1.0f / static_cast<float>(fps));
     }
@@ -161,7 +165,8 @@ class Replay {
     void input() {
         if (pond_ == Pond::kTypical && frame_ == 0) {
             // The feeding goes on: one touch a second.
-            touchScene(scene_, feedX(snapshot_.feeds), 500.0f);
+            TouchAt at = feedingTouch(snapshot_.feeds, 1080, 960);
+            touchScene(scene_, at.x, at.y);
         } else if (pond_ == Pond::kBurst) {
             // A finger tapping its way across the first page, one tap a frame.
             float x = 200.0f + 10.0f * static_cast<float>(frame_);
@@ -171,20 +176,13 @@ class Replay {
     }
 
     // Call after each frame: restores the snapshot once the replay is over.
-    bool next() {
-        if (++frame_ < kReplaySteps) {
-            return false;
+    void next() {
+        if (++frame_ == kReplaySteps) {
+            restore();
         }
-        restore();
-        return true;
     }
 
   private:
-    float feedX(int i) const {
-        double v = 0.5 + i * 0.618034;
-        return static_cast<float>(std::round(1080.0 * (v - std::floor(v))));
-    }
-
     void restore() {
         std::memcpy(&scene_, &snapshot_.scene, sizeof(Scene));
         t = snapshot_.clock;

@@ -24,6 +24,7 @@
 //
 // The grids live in static storage, rebuilt at every pass, so any scene can be stepped
 // (factory() scenes too) and nothing is allocated.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -202,13 +203,14 @@ struct Grid {
         return b;
     }
 
-    // Offers to lowest the slots of a block's entries that are in reach: near(entry) holds,
-    // and then confirm(slot). A short run of a row's entries is tested without branching, the
-    // confirmation kept for the few that are near; a long one cell by cell, in ascending slot
-    // order, leaving a cell as soon as no higher slot can be among the lowest, so that a heap
-    // of slots in one spot costs little more than the literal scan, which stops at its cap.
+    // Offers to lowest the slots from minSlot up of a block's entries that are in reach:
+    // near(entry) holds, and then confirm(slot). A short run of a row's entries is tested
+    // without branching, the confirmation kept for the few that are near; a long one cell by
+    // cell, in ascending slot order from minSlot, leaving a cell as soon as no higher slot can
+    // be among the lowest, so that a heap of slots in one spot costs little more than the
+    // literal scan, which stops at its cap.
     template <typename Near, typename Confirm>
-    void offerInReach(Block b, Near near, Confirm confirm, LowestSlots& lowest) const {
+    void offerInReach(Block b, int minSlot, Near near, Confirm confirm, LowestSlots& lowest) const {
         for (int row = b.y0; row <= b.y1; ++row) {
             int begin = first[row * x.cells + b.x0];
             int end = first[row * x.cells + b.x1 + 1];
@@ -217,7 +219,7 @@ struct Grid {
                 int n = 0;
                 for (int e = begin; e < end; ++e) {
                     found[n] = entries[e].slot;
-                    n += near(entries[e]) ? 1 : 0;
+                    n += (entries[e].slot >= minSlot) & near(entries[e]) ? 1 : 0;
                 }
                 for (int k = 0; k < n; ++k) {
                     if (confirm(found[k])) {
@@ -227,10 +229,13 @@ struct Grid {
                 continue;
             }
             for (int c = row * x.cells + b.x0; c <= row * x.cells + b.x1; ++c) {
-                for (int e = first[c]; e < first[c + 1] && lowest.wantsAbove(entries[e].slot);
-                     ++e) {
-                    if (near(entries[e]) && confirm(entries[e].slot)) {
-                        lowest.offer(entries[e].slot);
+                const Entry* cellEnd = entries + first[c + 1];
+                const Entry* e =
+                    std::partition_point(entries + first[c], cellEnd,
+                                         [minSlot](const Entry& en) { return en.slot < minSlot; });
+                for (; e < cellEnd && lowest.wantsAbove(e->slot); ++e) {
+                    if (near(*e) && confirm(e->slot)) {
+                        lowest.offer(e->slot);
                     }
                 }
             }
@@ -271,8 +276,8 @@ void separateFromHigherSlots(Scene& scene, int i) {
     Microbe& m = scene.microbes[i];
     LowestSlots partners;
     microbeGrid.offerInReach(
-        microbeGrid.around(m.x, m.y, kSeparationReach),
-        [&](const Entry& e) { return (e.slot > i) & (distance2(m, e.x, e.y) < kSeparationReach2); },
+        microbeGrid.around(m.x, m.y, kSeparationReach), i + 1,
+        [&](const Entry& e) { return distance2(m, e.x, e.y) < kSeparationReach2; },
         [](int) { return true; }, partners);
     for (int k = 0; k < partners.count; ++k) {
         Microbe& n = scene.microbes[partners.slots[k]];
@@ -284,10 +289,11 @@ void separateFromHigherSlots(Scene& scene, int i) {
 // Every food slot in reach counts towards the cap, whatever seekFood does with it. A particle
 // that is near where it was binned is in reach unless it has been eaten since, which moved it
 // to kVacant: its current place is the one tested.
-void meetFood(Scene& scene, Microbe& m, Block b) {
+void meetFood(Scene& scene, Microbe& m) {
     LowestSlots met;
     foodGrid.offerInReach(
-        b, [&](const Entry& e) { return distance2(m, e.x, e.y) < kFoodReach2; },
+        foodGrid.around(m.x, m.y, kFoodReach), 0,
+        [&](const Entry& e) { return distance2(m, e.x, e.y) < kFoodReach2; },
         [&](int k) { return distance2(m, scene.food[k].x, scene.food[k].y) < kFoodReach2; }, met);
     for (int k = 0; k < met.count; ++k) {
         seekFood(m, scene.food[met.slots[k]]);
@@ -319,7 +325,7 @@ void interactMicrobes(Scene& scene) {
             continue;
         }
         separateFromHigherSlots(scene, i);
-        meetFood(scene, m, foodGrid.around(m.x, m.y, kFoodReach));
+        meetFood(scene, m);
         fleeTouchPoints(scene, m, touchMasks.masks[foodGrid.cellAt(m.x, m.y)]);
     }
 }
