@@ -22,7 +22,9 @@ import java.util.Map;
 public final class PondHostTest {
     private PondHostTest() {}
 
+    /** The first step after a viewport is shown, and the step of one frame at 30 fps. */
     private static final float NO_STEP = 0.0f;
+    private static final float ONE_FRAME = (float) (FRAME / 1e9);
 
     private static String geometry(int... fields) {
         StringBuilder s = new StringBuilder("setScrollInfo");
@@ -74,8 +76,7 @@ public final class PondHostTest {
         f.frames(3);
         List<String> frames = f.log.since(2);
         check(frames.equals(Arrays.asList("initRenderer", "step " + NO_STEP, "render",
-                  "step " + (float) (FRAME / 1e9), "render", "step " + (float) (FRAME / 1e9),
-                  "render")),
+                  "step " + ONE_FRAME, "render", "step " + ONE_FRAME, "render")),
             "the first frames: " + frames);
 
         // Later sizes reach the geometry but never seed again.
@@ -130,9 +131,8 @@ public final class PondHostTest {
         home.motion(110.0f, 210.0f);
         int start = f.log.calls.size();
         f.frames(1);
-        check(f.log.since(start).equals(
-                  Arrays.asList(geometry(1000, 900, 500, 900, -500), "touch 600.0 200.0",
-                      "motion 610.0 210.0", "step " + (float) (FRAME / 1e9), "render")),
+        check(f.log.since(start).equals(Arrays.asList(geometry(1000, 900, 500, 900, -500),
+                  "touch 600.0 200.0", "motion 610.0 210.0", "step " + ONE_FRAME, "render")),
             "a touch on the last page: " + f.log.since(start));
         f.detachAll(home);
     }
