@@ -45,6 +45,7 @@ TEST_F(BadInput, AnyScrollInfoDtAndPointerPositionIsSurvived) {
                            !(std::fabs(before + dt) > kClockBound)) {
                     EXPECT_EQ(t, before + dt);
                 }
+                EXPECT_TRUE(std::isfinite(t)) << "a finite clock stays finite";
             }
             std::unique_ptr<Scene> own(factory());
             EXPECT_NE(own, nullptr);
