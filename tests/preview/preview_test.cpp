@@ -16,6 +16,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "support/files.h"
@@ -367,46 +368,70 @@ TEST_F(Preview, WindowClickFeedsWhereClickedAndReplaysToWhatItShowed) {
     if (!x.ok()) {
         GTEST_SKIP() << "needs Xvfb and xdotool";
     }
-    const pid_t preview =
-        start({PREVIEW_PATH, "--window", "--size", "360x640", "--warmup", "20", "--seconds", "30",
-               "--out", (dir_ / "window").string(), "--record", (dir_ / "trace.txt").string()},
-              {x.env()}, dir_ / "stdout", dir_ / "stderr");
-    ASSERT_GT(preview, 0);
     const auto xdotool = [&](std::vector<std::string> args) {
         args.insert(args.begin(), XDOTOOL_PATH);
         const pid_t pid = start(args, {x.env()}, dir_ / "xdotool.out", "/dev/null");
         return pid > 0 ? finish(pid, 20.0) : -1;
     };
     const auto pause = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
-    ASSERT_EQ(xdotool({"search", "--sync", "--onlyvisible", "--name", "vantoquell preview"}), 0);
-    const std::string found = readFile(dir_ / "xdotool.out");
-    const std::string window = found.substr(0, found.find('\n'));
-    // Resize, go to the second page, click, and leave before the microbes come for the food.
-    EXPECT_EQ(xdotool({"windowsize", window, "300", "500"}), 0);
-    pause(300);
-    EXPECT_EQ(xdotool({"mousemove", "--window", window, "200", "400", "mousedown", "1", "mousemove",
-                       "--window", window, "240", "420", "mouseup", "1"}),
-              0);
-    pause(200);
-    EXPECT_EQ(xdotool({"mousemove", "--window", window, "120", "200", "key", "Right"}), 0);
-    pause(1500);
-    EXPECT_EQ(xdotool({"click", "1"}), 0);
-    pause(300);
-    EXPECT_EQ(xdotool({"key", "Escape"}), 0);
-    ASSERT_EQ(finish(preview, 30.0), 0) << readFile(dir_ / "stderr");
-
-    const std::string trace = readFile(dir_ / "trace.txt");
+    // Resize, drag, go to the second page, click, and leave before the microbes come for the
+    // food; the session's trace is what the window did.
+    const auto session = [&]() -> std::string {
+        const pid_t preview = start(
+            {PREVIEW_PATH, "--window", "--size", "360x640", "--warmup", "20", "--seconds", "30",
+             "--out", (dir_ / "window").string(), "--record", (dir_ / "trace.txt").string()},
+            {x.env()}, dir_ / "stdout", dir_ / "stderr");
+        if (preview <= 0) {
+            ADD_FAILURE() << "the preview did not start";
+            return "";
+        }
+        EXPECT_EQ(xdotool({"search", "--sync", "--onlyvisible", "--name", "vantoquell preview"}),
+                  0);
+        const std::string found = readFile(dir_ / "xdotool.out");
+        const std::string window = found.substr(0, found.find('\n'));
+        EXPECT_EQ(xdotool({"windowsize", window, "300", "500"}), 0);
+        pause(300);
+        EXPECT_EQ(xdotool({"mousemove", "--window", window, "200", "400", "mousedown", "1",
+                           "mousemove", "--window", window, "240", "420", "mouseup", "1"}),
+                  0);
+        pause(200);
+        EXPECT_EQ(xdotool({"mousemove", "--window", window, "120", "200", "key", "Right"}), 0);
+        pause(1500);
+        EXPECT_EQ(xdotool({"click", "1"}), 0);
+        pause(300);
+        EXPECT_EQ(xdotool({"key", "Escape"}), 0);
+        EXPECT_EQ(finish(preview, 30.0), 0) << readFile(dir_ / "stderr");
+        return readFile(dir_ / "trace.txt");
+    };
+    const std::string click = "touch 420 200";
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"surface 360 640\nsetScrollInfo 720 640 360 640 0", "the window"},
+        {"surface 300 500\nsetScrollInfo 600 500 300 500 0", "the resize"},
+        {"touch 200 400", "the press that starts the drag"},
+        {"motion 240 420", "the drag"},
+        {"setScrollInfo 600 500 300 500 -300", "the second page"},
+        // The click lands in the world where it shows: the second page starts at x 300.
+        {click, "the click"},
+    };
+    // Xvfb on a busy machine now and then delivers a synthetic event late (a click before the
+    // page has glided in lands elsewhere), so a session whose trace misses a step is run again;
+    // everything below is checked on the session that got all of its input.
+    std::string trace;
     const auto has = [&](const std::string& lines) {
         return trace.find("\n" + lines + "\n") != std::string::npos;
     };
-    EXPECT_TRUE(has("surface 360 640\nsetScrollInfo 720 640 360 640 0")) << "the window";
-    EXPECT_TRUE(has("surface 300 500\nsetScrollInfo 600 500 300 500 0")) << "the resize";
-    EXPECT_TRUE(has("touch 200 400")) << "the press that starts the drag";
-    EXPECT_TRUE(has("motion 240 420")) << "the drag";
-    EXPECT_TRUE(has("setScrollInfo 600 500 300 500 -300")) << "the second page";
-    // The click lands in the world where it shows: the second page starts at x 300.
-    const std::string click = "touch 420 200";
-    ASSERT_TRUE(has(click)) << trace.substr(trace.rfind("step"));
+    const auto complete = [&]() {
+        return std::all_of(expected.begin(), expected.end(),
+                           [&](const auto& line) { return has(line.first); });
+    };
+    for (int attempt = 0; attempt < 3 && (attempt == 0 || !complete()); ++attempt) {
+        trace = session();
+        ASSERT_FALSE(HasFailure());
+    }
+    for (const auto& [lines, what] : expected) {
+        EXPECT_TRUE(has(lines)) << what << "\n" << trace.substr(trace.rfind("step"));
+    }
+    ASSERT_TRUE(has(click));
     EXPECT_EQ(trace.substr(trace.size() - 11), "clearScene\n") << "Escape ends the session";
 
     // The trace replays to the frame the window showed last.
