@@ -9,7 +9,7 @@
 // With --no-render no GL context is made, so the resident memory is the library's and the C
 // and C++ runtimes' alone.
 //
-// Exits with 1 when, at the end of an hour, no cell is alive or a word of the scene is NaN.
+// Exits with 1 when, at the end of an hour, no microbe is alive or a word of the scene is NaN.
 #include <unistd.h>
 
 #include <chrono>
@@ -35,7 +35,7 @@ constexpr int kViewWidth = 1080, kViewHeight = 1920;
 constexpr int kPages = 2;
 
 struct Counts {
-    int microbes = 0, food = 0, corpses = 0, touchPoints = 0, nanWords = 0;
+    int microbes = 0, food = 0, deadMicrobes = 0, touchPoints = 0, nanWords = 0;
 };
 
 Counts count(const Scene& s) {
@@ -47,7 +47,7 @@ Counts count(const Scene& s) {
         c.food += isLive(f) ? 1 : 0;
     }
     for (const DeadMicrobe& d : s.deadMicrobes) {
-        c.corpses += isSinking(d, worldBounds.bottom) ? 1 : 0;
+        c.deadMicrobes += isSinking(d, worldBounds.bottom) ? 1 : 0;
     }
     for (const TouchPoint& p : s.touchPoints) {
         c.touchPoints += isActive(p, t) ? 1 : 0;
@@ -158,7 +158,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::printf("%4s %8s %5s %7s %7s %9s %7s %12s %12s\n", "hour", "microbes", "food", "corpses",
+    std::printf("%4s %8s %5s %7s %7s %9s %7s %12s %12s\n", "hour", "microbes", "food", "dead",
                 "touches", "NaN words", "RSS MB", "step mean us", "step max us");
     bool alive = true;
     for (int hour = 1; hour <= hours && alive; ++hour) {
@@ -178,7 +178,7 @@ int main(int argc, char** argv) {
         }
         Counts c = count(*scene);
         std::printf("%4d %8d %5d %7d %7d %9d %7.1f %12.1f %12.1f\n", hour, c.microbes, c.food,
-                    c.corpses, c.touchPoints, c.nanWords, residentMegabytes(),
+                    c.deadMicrobes, c.touchPoints, c.nanWords, residentMegabytes(),
                     total / kFramesPerHour, longest);
         std::fflush(stdout);
         if (c.microbes == 0 || c.nanWords > 0) {

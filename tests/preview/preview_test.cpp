@@ -90,7 +90,7 @@ struct Image {
 
     vtest::PixelView view() const { return {rgb.data(), width, height, 3}; }
     // Bright pixels within the box (y down from the top): microbes and food, not the faint
-    // motes behind them.
+    // decorations behind them.
     int lit(int left, int top, int right, int bottom) const {
         return vtest::countBright(view(), {left, top, right, bottom}, 128);
     }

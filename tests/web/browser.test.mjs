@@ -36,11 +36,11 @@ const kHeight = 640;
 // the frames part by at most kMeanTolerance levels on average.
 const kNeighbourTolerance = 8;
 const kMeanTolerance = 1.0;
-// Against the CPU model, as on Mesa: within 2 levels of the model's range; with the motes, 8,
+// Against the CPU model, as on Mesa: within 2 levels of the model's range; with the decorations, 8,
 // because the model rounds every blend to 8 bits as Mesa does, while SwiftShader blends with
-// more precision, and a dozen overlapping faint motes add up to about 6 levels.
+// more precision, and a dozen overlapping faint decorations add up to about 6 levels.
 const kModelTolerance = 2;
-const kModelToleranceWithMotes = 8;
+const kModelToleranceWithDecorations = 8;
 
 let work, server, baseUrl, chrome;
 const consoleLines = [];
@@ -178,14 +178,14 @@ describe("the pond in Chromium", () => {
   test("a frame matches the CPU model of the shaders", async () => {
     const page = await open("/model/model.html");
     await page.waitForFunction(() => typeof Module !== "undefined" && Module.calledRun);
-    for (const [motes, tolerance] of [[0, kModelTolerance], [1, kModelToleranceWithMotes]]) {
+    for (const [decorations, tolerance] of [[0, kModelTolerance], [1, kModelToleranceWithDecorations]]) {
       const result = await page.evaluate(
         (w, h, m) => Module.ccall("compareFrameWithModel", "string",
                                   ["number", "number", "number"], [w, h, m]),
-        kWidth, kHeight, motes);
+        kWidth, kHeight, decorations);
       const largest = Number(result.split(":")[0]);
       assert.ok(Number.isInteger(largest) && largest <= tolerance,
-                `motes ${motes}: ${result}`);
+                `decorations ${decorations}: ${result}`);
     }
     await page.close();
   });

@@ -1,7 +1,7 @@
 // A frame drawn by the library with the browser's WebGL, for the browser test to hold against
 // the CPU model of the shaders (tests/render/sprite_model.h), as the pixel tests do on Mesa: a
 // freshly seeded pond, touched at the centre and stepped once, so that every kind of record is
-// on screen; with its motes or without them.
+// on screen; with its decorations or without them.
 #include <GLES2/gl2.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -24,7 +24,7 @@ std::string result;
 // Returns "N: description", N being how many levels the farthest channel lies outside the
 // model's range; or "error: what".
 extern "C" EMSCRIPTEN_KEEPALIVE const char* compareFrameWithModel(int width, int height,
-                                                                  int motes) {
+                                                                  int decorations) {
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 1;
@@ -46,7 +46,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* compareFrameWithModel(int width, int
     host::initRenderer();
     host::touch(0.5f * static_cast<float>(width), 0.5f * static_cast<float>(height));
     host::step(1.0f / 30.0f);
-    if (motes == 0) {
+    if (decorations == 0) {
         for (Decoration& d : scene->decorations) {
             d.x = kVacant;
             d.y = kVacant;

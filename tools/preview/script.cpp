@@ -79,7 +79,7 @@ Script showScript(const Options& o, int width, int height, double seconds) {
 void appendWarmup(std::vector<HostCall>& calls, int worldWidth, int worldHeight, int height,
                   int fps, double seconds) {
     // The pond grows for a while, fed at spots spread over the whole world by golden-ratio
-    // steps, so that the first frame shows a busy, well-fed population with some husks. A
+    // steps, so that the first frame shows a busy, well-fed population with some dead microbes. A
     // touch a second feeds a world of 1080 x 960 well; larger worlds are fed more often.
     const float dt = 1.0f / static_cast<float>(fps);
     const long steps = std::lround(seconds * fps);

@@ -20,7 +20,7 @@ public final class JvmHostTest {
 
     /**
      * Bright pixels of the frame within the box (surface pixels, y down): microbes and food, not
-     * the faint motes behind them.
+     * the faint decorations behind them.
      */
     private static int litPixels(byte[] rgba, int left, int top, int right, int bottom) {
         int lit = 0;

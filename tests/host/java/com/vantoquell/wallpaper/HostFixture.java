@@ -286,7 +286,7 @@ final class HostFixture {
 
     static int[] live() { return TestGl.liveRecords(); }
 
-    /** Bright pixels of the frame just drawn: cells and food, not the faint motes. */
+    /** Bright pixels of the frame just drawn: microbes and food, not the faint decorations. */
     static int litPixels() {
         byte[] rgba = TestGl.readPixels();
         int lit = 0;

@@ -60,7 +60,7 @@ public final class PondHostTest {
                   Arrays.asList(geometry(2 * WIDTH, HEIGHT, WIDTH, HEIGHT, 0), "initScene")),
             "seeding: " + f.log.calls);
         check(f.pacer.frameRequests == 1, "no frame was asked for once there was a pond");
-        // Seeded from the geometry: the cells are spread over the world, none at the origin.
+        // Seeded from the geometry: the microbes are spread over the world, none at the origin.
         ByteBuffer scene = ByteBuffer.wrap(TestGl.sceneBytes()).order(ByteOrder.LITTLE_ENDIAN);
         int spread = 0;
         for (int i = 0; i < 30; ++i) {
@@ -70,7 +70,7 @@ public final class PondHostTest {
                 ++spread;
             }
         }
-        check(spread == 30, "only " + spread + " of 30 cells were seeded inside the world");
+        check(spread == 30, "only " + spread + " of 30 microbes were seeded inside the world");
         check(Arrays.equals(HostFixture.live(), new int[] {30, 50}), "not a fresh pond");
 
         f.frames(3);
@@ -210,7 +210,7 @@ public final class PondHostTest {
             f.frames(150);
             int[] after = HostFixture.live();
             check(after[0] >= before[0] - 3 && after[0] > 20,
-                what + ": " + before[0] + " cells before, " + after[0] + " after");
+                what + ": " + before[0] + " microbes before, " + after[0] + " after");
         }
         f.detachAll(home);
     }
