@@ -225,6 +225,19 @@ TEST(AvoidTouchPoint, MicrobeOnThePointKeepsItsVelocity) {
 
 using Integrate = SceneTest;
 
+// A microbe at rest in the middle of the world whose pulse began at the current t: a step shorter
+// than its 4.5-second period leaves the pulse alone.
+Microbe midPondMicrobe(float energy, float scale) {
+    Microbe m = {};
+    m.x = 500.0f;
+    m.y = 400.0f;
+    m.scale = scale;
+    m.energy = energy;
+    m.pulsePeriod = 4.5f;
+    m.pulseStart = t;
+    return m;
+}
+
 TEST_F(Integrate, SpeedCapAtExactlyEighty) {
     struct Case {
         float vx, vy;
@@ -235,12 +248,7 @@ TEST_F(Integrate, SpeedCapAtExactlyEighty) {
         {-300.0f, 400.0f, true}, {1e30f, 1e30f, true}, {20.0f, 0.0f, false},
     };
     for (const Case& c : cases) {
-        Microbe m = {};
-        m.x = 500.0f;
-        m.y = 400.0f;
-        m.energy = 0.5f;
-        m.pulsePeriod = 4.5f;
-        m.pulseStart = t;
+        Microbe m = midPondMicrobe(0.5f, 0.0f);
         m.vx = c.vx;
         m.vy = c.vy;
         const float dt = 0.25f;
@@ -277,13 +285,7 @@ TEST_F(Integrate, EnergyLossAndGrowthAboveThreeQuarters) {
         {0.01f, 2.0f, false},  // falls below 0 here; the step decides about death
     };
     for (const Case& c : cases) {
-        Microbe m = {};
-        m.x = 500.0f;
-        m.y = 400.0f;
-        m.scale = 1.0f;
-        m.energy = c.energy;
-        m.pulsePeriod = 4.5f;
-        m.pulseStart = t;
+        Microbe m = midPondMicrobe(c.energy, 1.0f);
         integrateMicrobe(m, c.dt);
         float energy = c.energy + c.dt * -0.0125f;
         float scale = 1.0f;
@@ -299,13 +301,7 @@ TEST_F(Integrate, EnergyLossAndGrowthAboveThreeQuarters) {
 
 TEST_F(Integrate, HandWorkedGrowth) {
     // Energy 0.9 for half a second: 0.00625 spent, then 0.0125 more on growing 0.01.
-    Microbe m = {};
-    m.x = 500.0f;
-    m.y = 400.0f;
-    m.scale = 1.0f;
-    m.energy = 0.9f;
-    m.pulsePeriod = 4.5f;
-    m.pulseStart = t;
+    Microbe m = midPondMicrobe(0.9f, 1.0f);
     integrateMicrobe(m, 0.5f);
     EXPECT_FLOAT_EQ(m.energy, 0.88125f);
     EXPECT_FLOAT_EQ(m.scale, 1.01f);
@@ -333,16 +329,10 @@ TEST_F(Integrate, PulseRestartsOnlyWhenPeriodIsExceeded) {
 }
 
 TEST_F(Integrate, ZeroDtStillCapsAndTurns) {
-    Microbe m = {};
-    m.x = 500.0f;
-    m.y = 400.0f;
-    m.scale = 1.1f;
-    m.energy = 0.9f;
+    Microbe m = midPondMicrobe(0.9f, 1.1f);
     m.angle = 2.0f;
     m.vx = 0.0f;
     m.vy = -200.0f;
-    m.pulseStart = t;
-    m.pulsePeriod = 4.5f;
     integrateMicrobe(m, 0.0f);
     EXPECT_EQ(m.x, 500.0f);
     EXPECT_EQ(m.y, 400.0f);
