@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "simulation/clock.h"
+#include "simulation/step.h"
 #include "simulation/world.h"
 
 namespace {
@@ -19,8 +20,7 @@ constexpr double kWanderAmplitude = 0.03;
 constexpr double kSlowWanderAmplitude = 0.01;
 constexpr float kWanderPhaseSpread = 30.0f;
 
-// Separation: the reach, and the push per unit of overlap.
-constexpr float kSeparationReach = 30.0f;
+// Separation: the push per unit of overlap inside kSeparationReach.
 constexpr float kSeparationGain = 0.2f;
 
 // Touch points: the push, units per second, within the near band, the middle band and beyond.

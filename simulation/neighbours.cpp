@@ -36,16 +36,6 @@
 
 namespace {
 
-// Neighbour reach: separation below 30 units, food and touch points below 80; compared squared.
-constexpr float kSeparationReach = 30.0f;
-constexpr float kFoodReach = 80.0f;
-constexpr float kSeparationReach2 = 900.0f;
-constexpr float kFoodReach2 = 6400.0f;
-constexpr float kTouchReach = 80.0f;
-constexpr float kTouchReach2 = 6400.0f;
-// At most this many separation pairs started, and food particles met, per microbe and step.
-constexpr int kMaxPairs = 4;
-constexpr int kMaxFoodMet = 4;
 static_assert(kMaxPairs == kMaxFoodMet, "one buffer size serves both caps");
 
 // A live microbe's x is above kLiveThreshold, so a food slot at or below this x is out of every

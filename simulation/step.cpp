@@ -120,9 +120,13 @@ void recolorOffscreenMicrobe(Scene& scene) {
 }
 
 void stepScene(Scene& scene, float dt) {
+    stepSceneWith(scene, dt, interactMicrobes);
+}
+
+void stepSceneWith(Scene& scene, float dt, void (*interact)(Scene&)) {
     updateBoundsAndView();
     steerMicrobes(scene);
-    interactMicrobes(scene);
+    interact(scene);
     integrateMicrobes(scene, dt);
     driftAllFood(scene, dt);
     sinkDeadMicrobes(scene, dt);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "render/gl_functions.h"
+#include "tests/support/command_lines.h"
 
 namespace {
 
@@ -43,26 +44,6 @@ const std::set<std::string> kGlImports = {
     VANTOQUELL_GL_FUNCTIONS(NAME)
 #undef NAME
 };
-
-// The lines that a command prints; fails the test when it cannot run.
-std::vector<std::string> commandLines(const std::string& command) {
-    std::vector<std::string> lines;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        ADD_FAILURE() << "cannot run " << command;
-        return lines;
-    }
-    char buffer[4096];
-    while (fgets(buffer, sizeof buffer, pipe) != nullptr) {
-        std::string line(buffer);
-        if (!line.empty() && line.back() == '\n') {
-            line.pop_back();
-        }
-        lines.push_back(line);
-    }
-    EXPECT_EQ(pclose(pipe), 0) << command;
-    return lines;
-}
 
 // The last whitespace-separated word of a line.
 std::string lastWord(const std::string& line) {

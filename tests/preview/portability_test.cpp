@@ -8,27 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "tests/support/command_lines.h"
 
-// The lines that a command prints; fails the test when it cannot run.
-std::vector<std::string> commandLines(const std::string& command) {
-    std::vector<std::string> lines;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        ADD_FAILURE() << "cannot run " << command;
-        return lines;
-    }
-    char buffer[4096];
-    while (fgets(buffer, sizeof buffer, pipe) != nullptr) {
-        std::string line(buffer);
-        if (!line.empty() && line.back() == '\n') {
-            line.pop_back();
-        }
-        lines.push_back(line);
-    }
-    EXPECT_EQ(pclose(pipe), 0) << command;
-    return lines;
-}
+namespace {
 
 // The symbol names of nm's lines ("[ADDRESS] TYPE NAME"), demangled; object file headers and
 // blank lines are skipped.

@@ -7,14 +7,6 @@
 
 namespace {
 
-// Neighbour reach, squared: separation below 30 units, food and touch points below 80.
-constexpr float kSeparationReach2 = 900.0f;
-constexpr float kFoodReach2 = 6400.0f;
-constexpr float kTouchReach2 = 6400.0f;
-// At most this many separation pairs started, and food particles met, per microbe and step.
-constexpr int kMaxPairs = 4;
-constexpr int kMaxFoodMet = 4;
-
 float distance2(const Microbe& m, float x, float y) {
     float dx = m.x - x;
     float dy = m.y - y;
@@ -69,18 +61,6 @@ void literalInteractMicrobes(Scene& scene) {
         meetFood(scene, m);
         fleeTouchPoints(scene, m, now);
     }
-}
-
-void stepSceneWith(Scene& scene, float dt, void (*interact)(Scene&)) {
-    updateBoundsAndView();
-    steerMicrobes(scene);
-    interact(scene);
-    integrateMicrobes(scene, dt);
-    driftAllFood(scene, dt);
-    sinkDeadMicrobes(scene, dt);
-    spawnFood(scene);
-    divideAndDie(scene);
-    recolorOffscreenMicrobe(scene);
 }
 
 void literalStepScene(Scene& scene, float dt) {

@@ -1,4 +1,4 @@
-// The interaction pass as the plainest reading of its rules: every live microbe scans every
+// The interaction pass at its plainest: every live microbe scans every
 // higher microbe slot, all 600 food slots and all 15 touch points. The library finds the same
 // partners through grids; this scan is kept, never optimised, as the reference the tests and
 // the benchmarks hold it against.
@@ -7,9 +7,6 @@
 #include "simulation/scene.h"
 
 void literalInteractMicrobes(Scene& scene);
-
-// The stages of stepScene, in its order, with `interact` as the interaction pass.
-void stepSceneWith(Scene& scene, float dt, void (*interact)(Scene&));
 
 // stepScene with literalInteractMicrobes in place of the library's interaction pass.
 void literalStepScene(Scene& scene, float dt);

@@ -154,7 +154,7 @@ public final class PondHost {
     private long shows;
     private boolean seeded;
     private Object rendererContext;
-    private boolean geometryPassed;
+    // The geometry the library has; a width of 0 (no viewport has a size yet) is none.
     private int passedWidth;
     private int passedHeight;
     private int passedOffset;
@@ -180,6 +180,11 @@ public final class PondHost {
         this.framePeriodNanos = frameNanos - frameNanos / 8;
     }
 
+    /** The library's touch or motion. */
+    private interface PointerCall {
+        void at(float x, float y);
+    }
+
     /** One engine's view of the pond. Its methods may be called from any thread. */
     public final class Viewport {
         private boolean detachCalled; // guarded by PondHost.class
@@ -197,24 +202,20 @@ public final class PondHost {
 
         /** The engine has a surface; window is what the GL side makes a surface for. */
         public void surfaceCreated(final Object newWindow) {
-            post(() -> {
-                if (attached) {
-                    if (window != null && window != newWindow) {
-                        gl.releaseSurface(window);
-                    }
-                    window = newWindow;
+            postAttached(() -> {
+                if (window != null && window != newWindow) {
+                    gl.releaseSurface(window);
                 }
+                window = newWindow;
             });
         }
 
         /** The surface is now width by height pixels. */
         public void surfaceChanged(final int newWidth, final int newHeight) {
-            post(() -> {
-                if (attached) {
-                    width = newWidth;
-                    height = newHeight;
-                    seedOnce(this);
-                }
+            postAttached(() -> {
+                width = newWidth;
+                height = newHeight;
+                seedOnce(this);
             });
         }
 
@@ -223,11 +224,7 @@ public final class PondHost {
          * platform requires before the surface may be destroyed.
          */
         public void surfaceDestroyed() {
-            long ticket = post(() -> {
-                if (attached) {
-                    releaseWindow(this);
-                }
-            });
+            long ticket = postAttached(() -> releaseWindow(this));
             if (pacer.onRenderThread()) {
                 runEvents();
             } else {
@@ -236,11 +233,7 @@ public final class PondHost {
         }
 
         public void visibilityChanged(final boolean nowVisible) {
-            post(() -> {
-                if (attached) {
-                    show(this, nowVisible);
-                }
-            });
+            postAttached(() -> show(this, nowVisible));
         }
 
         /**
@@ -253,24 +246,10 @@ public final class PondHost {
         }
 
         /** A tap at surface pixel (x, y), y counted down from the top edge. */
-        public void touch(final float x, final float y) {
-            post(() -> {
-                if (attached && seeded && sized()) {
-                    passGeometry(this);
-                    library.touch(x - offsetPixels(), y);
-                }
-            });
-        }
+        public void touch(float x, float y) { pointer(x, y, library::touch); }
 
         /** The pointer moved to surface pixel (x, y), y counted down from the top edge. */
-        public void motion(final float x, final float y) {
-            post(() -> {
-                if (attached && seeded && sized()) {
-                    passGeometry(this);
-                    library.motion(x - offsetPixels(), y);
-                }
-            });
-        }
+        public void motion(float x, float y) { pointer(x, y, library::motion); }
 
         /** The engine is gone. Once the last viewport is detached the pond is cleared. */
         public void detach() {
@@ -282,6 +261,25 @@ public final class PondHost {
                 --ownerViewports;
             }
             post(() -> remove(this));
+        }
+
+        /** Queues the action, to be applied only while this viewport is attached. */
+        private long postAttached(Runnable action) {
+            return post(() -> {
+                if (attached) {
+                    action.run();
+                }
+            });
+        }
+
+        // A pointer event reaches the pond in scene pixels, once there is a pond to reach.
+        private void pointer(final float x, final float y, final PointerCall call) {
+            postAttached(() -> {
+                if (seeded && sized()) {
+                    passGeometry(this);
+                    call.at(x - offsetPixels(), y);
+                }
+            });
         }
 
         private boolean sized() { return width > 0 && height > 0; }
@@ -316,7 +314,7 @@ public final class PondHost {
     public void runEvents() {
         requireRenderThread();
         applyEvents();
-        requestFrameIfDrawable();
+        requestFrameFor(drawnViewport());
     }
 
     /**
@@ -332,7 +330,8 @@ public final class PondHost {
         if (viewport != null && frameDue(frameTimeNanos)) {
             draw(viewport, frameTimeNanos);
         }
-        requestFrameIfDrawable();
+        // Drawing leaves every viewport as drawable as it was.
+        requestFrameFor(viewport);
     }
 
     private long post(Runnable event) {
@@ -391,8 +390,9 @@ public final class PondHost {
         }
     }
 
-    private void requestFrameIfDrawable() {
-        if (framePending || drawnViewport() == null) {
+    /** Asks for a frame, unless one is pending or there is no viewport to draw it into. */
+    private void requestFrameFor(Viewport drawn) {
+        if (framePending || drawn == null) {
             return;
         }
         framePending = true;
@@ -456,16 +456,15 @@ public final class PondHost {
         }
     }
 
-    /** Makes the library's geometry the viewport's, if it is not already. */
+    /** Makes the library's geometry the sized viewport's, if it is not already. */
     private void passGeometry(Viewport viewport) {
         int offset = viewport.offsetPixels();
-        if (geometryPassed && passedWidth == viewport.width && passedHeight == viewport.height
+        if (passedWidth == viewport.width && passedHeight == viewport.height
             && passedOffset == offset) {
             return;
         }
         library.setScrollInfo(
             PAGES * viewport.width, viewport.height, viewport.width, viewport.height, offset);
-        geometryPassed = true;
         passedWidth = viewport.width;
         passedHeight = viewport.height;
         passedOffset = offset;
@@ -504,7 +503,6 @@ public final class PondHost {
         }
         gl.release();
         rendererContext = null;
-        clockRunning = false;
         synchronized (PondHost.class) {
             if (owner == this && ownerViewports == 0) {
                 owner = null;

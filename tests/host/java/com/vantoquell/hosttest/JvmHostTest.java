@@ -18,44 +18,38 @@ public final class JvmHostTest {
         }
     }
 
-    /**
-     * Bright pixels of the frame within the box (surface pixels, y down): microbes and food, not
-     * the faint decorations behind them.
-     */
-    private static int litPixels(byte[] rgba, int left, int top, int right, int bottom) {
-        int lit = 0;
+    /** Whether a pixel counts, from its red, green and blue, 0 to 255. */
+    private interface PixelTest {
+        boolean passes(int red, int green, int blue);
+    }
+
+    /** Pixels of the frame within the box (surface pixels, y down) that pass the test. */
+    private static int countPixels(
+        byte[] rgba, int left, int top, int right, int bottom, PixelTest test) {
+        int count = 0;
         for (int y = Math.max(top, 0); y < Math.min(bottom, HEIGHT); ++y) {
             int row = HEIGHT - 1 - y;
             for (int x = Math.max(left, 0); x < Math.min(right, WIDTH); ++x) {
                 int i = 4 * (row * WIDTH + x);
-                int brightest =
-                    Math.max(rgba[i] & 0xff, Math.max(rgba[i + 1] & 0xff, rgba[i + 2] & 0xff));
-                if (brightest >= 128) {
-                    ++lit;
+                if (test.passes(rgba[i] & 0xff, rgba[i + 1] & 0xff, rgba[i + 2] & 0xff)) {
+                    ++count;
                 }
             }
         }
-        return lit;
+        return count;
+    }
+
+    /** Bright pixels of the frame: microbes and food, not the faint decorations behind them. */
+    private static int litPixels(byte[] rgba) {
+        return countPixels(
+            rgba, 0, 0, WIDTH, HEIGHT, (r, g, b) -> Math.max(r, Math.max(g, b)) >= 128);
     }
 
     /** White pixels of the frame within the box: food, which microbes are not. */
     private static int whitePixels(byte[] rgba, int left, int top, int right, int bottom) {
-        int white = 0;
-        for (int y = top; y < bottom; ++y) {
-            int row = HEIGHT - 1 - y;
-            for (int x = left; x < right; ++x) {
-                int i = 4 * (row * WIDTH + x);
-                int dimmest =
-                    Math.min(rgba[i] & 0xff, Math.min(rgba[i + 1] & 0xff, rgba[i + 2] & 0xff));
-                if (dimmest >= 160) {
-                    ++white;
-                }
-            }
-        }
-        return white;
+        return countPixels(
+            rgba, left, top, right, bottom, (r, g, b) -> Math.min(r, Math.min(g, b)) >= 160);
     }
-
-    private static int litPixels(byte[] rgba) { return litPixels(rgba, 0, 0, WIDTH, HEIGHT); }
 
     private static void frames(int count) {
         for (int i = 0; i < count; ++i) {

@@ -108,13 +108,11 @@ final class HostFixture {
 
     static final class Pacer implements PondHost.Pacer {
         volatile Thread renderThread = Thread.currentThread();
-        volatile int wakes;
         int frameRequests;
 
+        // Events are applied when a test runs a frame or the host's events.
         @Override
-        public void wake(PondHost host) {
-            ++wakes;
-        }
+        public void wake(PondHost host) {}
 
         /** Whether a frame was asked for, and its earliest time (Long.MIN_VALUE: the next). */
         boolean frameWanted;
