@@ -164,31 +164,23 @@ Picture ModelFrame::picture() const {
 
 Picture modelScene(const Scene& scene, const Frame& frame, DrawnLayers layers, float dx, float dy) {
     ModelFrame model(frame.width, frame.height, frame.blending);
-    auto draw = [&](Sprite sprite) {
-        sprite.x += dx;
-        sprite.y += dy;
-        model.draw(sprite);
+    // One layer's records, each as its sprite, moved by the jitter.
+    auto drawLayer = [&](bool drawn, const auto& records, auto spriteOf) {
+        if (!drawn) {
+            return;
+        }
+        for (const auto& record : records) {
+            Sprite sprite = spriteOf(record, frame);
+            sprite.x += dx;
+            sprite.y += dy;
+            model.draw(sprite);
+        }
     };
-    if (layers.decorations) {
-        for (const Decoration& d : scene.decorations) {
-            draw(decorationSprite(d, frame));
-        }
-    }
-    if (layers.deadMicrobes) {
-        for (const DeadMicrobe& d : scene.deadMicrobes) {
-            draw(deadMicrobeSprite(d, frame));
-        }
-    }
-    if (layers.food) {
-        for (const Food& f : scene.food) {
-            draw(foodSprite(f, frame));
-        }
-    }
-    if (layers.microbes) {
-        for (const Microbe& m : scene.microbes) {
-            draw(microbeSprite(m, frame));
-        }
-    }
+    // Back to front, as the renderer draws them.
+    drawLayer(layers.decorations, scene.decorations, decorationSprite);
+    drawLayer(layers.deadMicrobes, scene.deadMicrobes, deadMicrobeSprite);
+    drawLayer(layers.food, scene.food, foodSprite);
+    drawLayer(layers.microbes, scene.microbes, microbeSprite);
     return model.picture();
 }
 
