@@ -131,7 +131,7 @@ clean:
 # preview and the library are built, not the tests.
 preview: configure
 	cmake --build $(BUILD) -j $(JOBS) --target vantoquell-preview
-	$(BUILD)/tools/preview/vantoquell-preview --out out
+	$(BUILD)/hosts/preview/vantoquell-preview --out out
 
 # The step benchmarks, library and literal side by side, then the table of their medians. The
 # machine should be otherwise idle; on a busy one, medians of repetitions are still noisy.
@@ -148,10 +148,10 @@ endif
 	emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DVANTOQUELL_WERROR=$(WERROR)
 	cmake --build $(WEB_BUILD) -j $(JOBS) --target vantoquell_page
 	mkdir -p $(WEB_OUT)
-	cp $(WEB_BUILD)/web/index.html $(WEB_BUILD)/web/vantoquell.js $(WEB_BUILD)/web/vantoquell.wasm \
+	cp $(WEB_BUILD)/hosts/web/index.html $(WEB_BUILD)/hosts/web/vantoquell.js $(WEB_BUILD)/hosts/web/vantoquell.wasm \
 		$(WEB_OUT)/
 	@echo "The page is in $(WEB_OUT)/. It loads its .wasm over HTTP, so serve it:"
-	@echo "    node web/serve.mjs $(WEB_OUT) 8000"
+	@echo "    node hosts/web/serve.mjs $(WEB_OUT) 8000"
 	@echo "and open http://127.0.0.1:8000/ (?seed=N for another pond)."
 
 # The simulation, bridge and determinism tests built with em++ and run under Node, then the page
@@ -166,5 +166,5 @@ endif
 	cmake --build $(BUILD) -j $(JOBS) --target vantoquell-preview
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
 	VANTOQUELL_WEB=$(WEB_OUT) VANTOQUELL_WEB_BUILD=$(WEB_BUILD) \
-		VANTOQUELL_PREVIEW=$(BUILD)/tools/preview/vantoquell-preview \
+		VANTOQUELL_PREVIEW=$(BUILD)/hosts/preview/vantoquell-preview \
 		node --test tests/web/browser.test.mjs

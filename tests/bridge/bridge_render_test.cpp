@@ -9,10 +9,10 @@
 #include "bridge/bridge.h"
 #include "render/renderer.h"
 #include "support/calls.h"
+#include "support/gl_recorder.h"
+#include "support/gl_test.h"
 #include "support/host_calls.h"
 #include "tests/bridge/bridge_support.h"
-#include "tests/support/gl_recorder.h"
-#include "tests/support/gl_test.h"
 
 namespace {
 

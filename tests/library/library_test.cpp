@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "render/gl_functions.h"
-#include "tests/support/command_lines.h"
+#include "support/command_lines.h"
 
 namespace {
 

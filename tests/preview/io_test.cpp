@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "hosts/preview/files.h"
+#include "hosts/preview/png_file.h"
+#include "hosts/preview/webp_animation.h"
 #include "support/files.h"
-#include "tools/preview/files.h"
-#include "tools/preview/png_file.h"
-#include "tools/preview/webp_animation.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The command line: what each option sets, the defaults that follow from others, and a clear
 // message for every argument that is refused.
-#include "tools/preview/options.h"
+#include "hosts/core/options.h"
 
 #include <gtest/gtest.h>
 

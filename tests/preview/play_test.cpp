@@ -1,6 +1,6 @@
 // Performing host calls: each reaches its entry point with its arguments in order, is recorded
 // as it is performed, and a playback stops where the host has work of its own.
-#include "tools/preview/play.h"
+#include "hosts/core/play.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/command_lines.h"
+#include "support/command_lines.h"
 
 namespace {
 

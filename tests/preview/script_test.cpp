@@ -1,14 +1,14 @@
 // The scripted runs: the view helpers, the warm-up that feeds a new pond, the calls of a
 // script, and the plans made of them.
-#include "tools/preview/script.h"
+#include "hosts/core/script.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "tools/preview/plan.h"
-#include "tools/preview/view.h"
+#include "hosts/core/plan.h"
+#include "hosts/core/view.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Traces: every call written as a line and read back to the same call, bit for bit, and a
 // malformed trace refused with the line and what is wrong.
-#include "tools/preview/trace.h"
+#include "hosts/core/trace.h"
 
 #include <gtest/gtest.h>
 

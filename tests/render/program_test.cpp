@@ -10,8 +10,8 @@
 #include "render/log_texts.h"
 #include "render/program.h"
 #include "support/calls.h"
-#include "tests/support/gl_recorder.h"
-#include "tests/support/gl_test.h"
+#include "support/gl_recorder.h"
+#include "support/gl_test.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "render/renderer.h"
 #include "render/shaders.h"
 #include "simulation/world.h"
-#include "tests/support/gl_recorder.h"
-#include "tests/support/gl_test.h"
+#include "support/gl_recorder.h"
+#include "support/gl_test.h"
 
 namespace {
 

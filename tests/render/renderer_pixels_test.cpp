@@ -12,9 +12,9 @@
 #include "render/renderer.h"
 #include "simulation/seeding.h"
 #include "simulation/step.h"
+#include "support/gl_test.h"
 #include "support/scenes.h"
 #include "tests/render/sprite_model.h"
-#include "tests/support/gl_test.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "render/shaders.h"
 #include "simulation/clock.h"
 #include "support/files.h"
-#include "tests/support/gl_test.h"
+#include "support/gl_test.h"
 
 namespace {
 

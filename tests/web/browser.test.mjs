@@ -17,14 +17,14 @@ import { fileURLToPath } from "node:url";
 import { promisify } from "node:util";
 import { PNG } from "pngjs";
 
-import { serve } from "../../web/serve.mjs";
+import { serve } from "../../hosts/web/serve.mjs";
 import { launchChromium } from "./chromium.mjs";
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
 const webDir = process.env.VANTOQUELL_WEB || join(root, "out/web");
 const webBuild = process.env.VANTOQUELL_WEB_BUILD || join(root, "build-web");
 const preview =
-  process.env.VANTOQUELL_PREVIEW || join(root, "build/tools/preview/vantoquell-preview");
+  process.env.VANTOQUELL_PREVIEW || join(root, "build/hosts/preview/vantoquell-preview");
 
 // The surface of the compared frames, phone-shaped and small.
 const kWidth = 360;

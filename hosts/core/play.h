@@ -1,0 +1,25 @@
+// Performing host calls as the wallpaper service makes them: each call goes to its JNI entry
+// point, and into the trace when one is being recorded.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "hosts/core/trace.h"
+
+// Performs one call: seeds lrand48 or calls the library; a surface call is the host's own
+// business and does nothing here. Records it first when recorder is not null.
+void perform(const HostCall& call, TraceRecorder* recorder);
+
+// A list of calls performed in order, with what the host counts on the way.
+struct Playback {
+    std::vector<HostCall> calls;
+    std::size_t next = 0;  // the next call to perform
+    int renders = 0;       // render calls performed so far
+    double clock = 0.0;    // the host's time: the sum of the steps performed so far, seconds
+};
+
+// Performs calls from the next one on, up to and including the next one that leaves the host
+// work of its own: a surface call (size the GL surface before the next GL call) or a render
+// (show or keep the frame). Returns that call, or null once every call has been performed.
+const HostCall* playToHostTurn(Playback& playback, TraceRecorder* recorder);

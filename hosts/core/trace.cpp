@@ -1,0 +1,265 @@
+#include "hosts/core/trace.h"
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+const char* const kTraceHeader = "vantoquell-trace 1";
+
+namespace {
+
+struct CallName {
+    Call call;
+    const char* name;
+    int ints;    // integer arguments
+    int floats;  // float arguments
+};
+
+const CallName kCallNames[] = {
+    {Call::Seed, "seed", 1, 0},
+    {Call::Surface, "surface", 2, 0},
+    {Call::SetScrollInfo, "setScrollInfo", 5, 0},
+    {Call::InitScene, "initScene", 0, 0},
+    {Call::ClearScene, "clearScene", 0, 0},
+    {Call::InitRenderer, "initRenderer", 0, 0},
+    {Call::Step, "step", 0, 1},
+    {Call::Render, "render", 0, 0},
+    {Call::Touch, "touch", 0, 2},
+    {Call::Motion, "motion", 0, 2},
+};
+
+const CallName& nameOf(Call call) {
+    for (const CallName& n : kCallNames) {
+        if (n.call == call) {
+            return n;
+        }
+    }
+    return kCallNames[0];
+}
+
+// A whole word as a decimal integer within [lo, hi].
+bool parseInteger(const std::string& word, long lo, long hi, long& value) {
+    if (word.empty()) {
+        return false;
+    }
+    errno = 0;
+    char* end = nullptr;
+    value = std::strtol(word.c_str(), &end, 10);
+    return errno == 0 && *end == '\0' && value >= lo && value <= hi;
+}
+
+// A whole word as a finite float. strtof reports ERANGE for subnormal results as well as for
+// overflow; a subnormal is a float like any other (formatFloat writes them), so only the
+// infinity of an overflow is refused.
+bool parseFinite(const std::string& word, float& value) {
+    if (word.empty()) {
+        return false;
+    }
+    char* end = nullptr;
+    value = std::strtof(word.c_str(), &end);
+    return *end == '\0' && std::isfinite(value);
+}
+
+std::string plural(int n, const char* what) {
+    return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+}
+
+// Parses the words of one call line into call; returns an empty string or what is wrong.
+std::string parseCall(const std::vector<std::string>& words, HostCall& call) {
+    const CallName* name = nullptr;
+    for (const CallName& n : kCallNames) {
+        if (words[0] == n.name) {
+            name = &n;
+        }
+    }
+    if (name == nullptr) {
+        return "unknown call '" + words[0] + "'";
+    }
+    const int given = static_cast<int>(words.size()) - 1;
+    const int wanted = name->ints + name->floats;
+    if (given != wanted) {
+        return std::string(name->name) + " takes " +
+               plural(wanted, name->ints > 0 ? "integer" : "number") + ", got " +
+               std::to_string(given);
+    }
+    call = plainCall(name->call);
+    for (int i = 0; i < name->ints; ++i) {
+        const std::string& word = words[static_cast<size_t>(i) + 1];
+        long value = 0;
+        if (name->call == Call::Seed) {
+            if (!parseInteger(word, LONG_MIN, LONG_MAX, value)) {
+                return "seed is not an integer: '" + word + "'";
+            }
+            call.seed = value;
+        } else if (name->call == Call::Surface) {
+            if (!parseInteger(word, 1, kMaxSurfaceSide, value)) {
+                return "surface side is not an integer from 1 to " +
+                       std::to_string(kMaxSurfaceSide) + ": '" + word + "'";
+            }
+            call.ints[i] = static_cast<int>(value);
+        } else {
+            if (!parseInteger(word, INT_MIN, INT_MAX, value)) {
+                return std::string(name->name) + " argument is not a 32-bit integer: '" + word +
+                       "'";
+            }
+            call.ints[i] = static_cast<int>(value);
+        }
+    }
+    for (int i = 0; i < name->floats; ++i) {
+        const std::string& word = words[static_cast<size_t>(i) + 1];
+        float value = 0.0f;
+        if (!parseFinite(word, value)) {
+            return std::string(name->name) + " argument is not a finite number: '" + word + "'";
+        }
+        (i == 0 ? call.x : call.y) = value;
+    }
+    return "";
+}
+
+}  // namespace
+
+HostCall seedCall(long seed) {
+    HostCall c = plainCall(Call::Seed);
+    c.seed = seed;
+    return c;
+}
+
+HostCall surfaceCall(int width, int height) {
+    HostCall c = plainCall(Call::Surface);
+    c.ints[0] = width;
+    c.ints[1] = height;
+    return c;
+}
+
+HostCall scrollCall(int worldWidth, int worldHeight, int viewWidth, int viewHeight,
+                    int viewOffsetX) {
+    HostCall c = plainCall(Call::SetScrollInfo);
+    c.ints[0] = worldWidth;
+    c.ints[1] = worldHeight;
+    c.ints[2] = viewWidth;
+    c.ints[3] = viewHeight;
+    c.ints[4] = viewOffsetX;
+    return c;
+}
+
+HostCall plainCall(Call call) {
+    return HostCall{call, 0, {0, 0, 0, 0, 0}, 0.0f, 0.0f};
+}
+
+HostCall stepCall(float dt) {
+    HostCall c = plainCall(Call::Step);
+    c.x = dt;
+    return c;
+}
+
+HostCall pointerCall(Call call, float x, float y) {
+    HostCall c = plainCall(call);
+    c.x = x;
+    c.y = y;
+    return c;
+}
+
+std::string formatFloat(float value) {
+    // The shortest of the texts with the fewest digits that read back exactly, in plain and in
+    // exponent notation; plain wins a tie.
+    std::string best;
+    char text[64];
+    for (int precision = 1; precision <= 9; ++precision) {
+        std::snprintf(text, sizeof text, "%.*g", precision, static_cast<double>(value));
+        if (std::strtof(text, nullptr) == value) {
+            best = text;
+            break;
+        }
+    }
+    for (int decimals = 0; decimals <= 12; ++decimals) {
+        std::snprintf(text, sizeof text, "%.*f", decimals, static_cast<double>(value));
+        if (std::strtof(text, nullptr) == value) {
+            if (std::strlen(text) <= best.size()) {
+                best = text;
+            }
+            break;
+        }
+    }
+    return best;
+}
+
+std::string formatCall(const HostCall& call) {
+    const CallName& name = nameOf(call.call);
+    std::string line = name.name;
+    if (call.call == Call::Seed) {
+        line += " " + std::to_string(call.seed);
+    }
+    for (int i = 0; i < name.ints && call.call != Call::Seed; ++i) {
+        line += " " + std::to_string(call.ints[i]);
+    }
+    if (name.floats >= 1) {
+        line += " " + formatFloat(call.x);
+    }
+    if (name.floats == 2) {
+        line += " " + formatFloat(call.y);
+    }
+    return line;
+}
+
+TraceRecorder::TraceRecorder() : text_(std::string(kTraceHeader) + "\n") {}
+
+void TraceRecorder::add(const HostCall& call) {
+    text_ += formatCall(call);
+    text_ += '\n';
+}
+
+bool parseTrace(const std::string& text, std::vector<HostCall>& calls, std::string& error) {
+    calls.clear();
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    bool headerSeen = false;
+    bool surfaceSeen = false;
+    while (std::getline(lines, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        std::istringstream wordStream(line);
+        std::vector<std::string> words;
+        std::string word;
+        while (wordStream >> word) {
+            words.push_back(word);
+        }
+        if (words.empty() || words[0][0] == '#') {
+            continue;
+        }
+        if (!headerSeen) {
+            if (words.size() != 2 || words[0] + " " + words[1] != kTraceHeader) {
+                error = std::to_string(number) + ": not a trace: the first line must be '" +
+                        kTraceHeader + "'";
+                return false;
+            }
+            headerSeen = true;
+            continue;
+        }
+        HostCall call;
+        const std::string wrong = parseCall(words, call);
+        if (!wrong.empty()) {
+            error = std::to_string(number) + ": " + wrong;
+            return false;
+        }
+        // GL calls need the host's context, which comes with its surface.
+        if ((call.call == Call::InitRenderer || call.call == Call::Render) && !surfaceSeen) {
+            error = std::to_string(number) + ": " + words[0] +
+                    " before any surface line: there is no GL context yet";
+            return false;
+        }
+        surfaceSeen = surfaceSeen || call.call == Call::Surface;
+        calls.push_back(call);
+    }
+    if (!headerSeen) {
+        error = "1: not a trace: it is empty";
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,224 @@
+#include "hosts/preview/window.h"
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "hosts/core/play.h"
+#include "hosts/core/script.h"
+#include "hosts/core/view.h"
+#include "hosts/preview/png_file.h"
+#include "hosts/preview/progress.h"
+#include "hosts/preview/readback.h"
+
+namespace {
+
+// What the window's event callbacks share with its frame loop.
+struct WindowHost {
+    const Options* options;
+    TraceRecorder* recorder;
+    GLFWwindow* window = nullptr;
+    int width = 0, height = 0;  // framebuffer pixels
+    int worldWidth = 0, worldHeight = 0;
+    int offset = 0;        // viewOffsetX the library has
+    int targetOffset = 0;  // where the view is sliding to
+    bool pressed = false;
+    // The pointer as the last motion event left it, window coordinates. Querying the pointer
+    // would give where it is now, not where it was when a queued press happened.
+    double cursorX = 0.0, cursorY = 0.0;
+
+    void call(const HostCall& c) { perform(c, recorder); }
+
+    int lastOffset() const { return lastViewOffset(width, worldWidth); }
+
+    void passGeometry() { call(scrollCall(worldWidth, worldHeight, width, height, offset)); }
+
+    // The pointer in framebuffer pixels; window coordinates differ on scaled displays.
+    void pointer(float& x, float& y) {
+        const double cx = cursorX, cy = cursorY;
+        int ww = 1, wh = 1;
+        glfwGetWindowSize(window, &ww, &wh);
+        x = sceneXFromSurface(static_cast<float>(cx * width / std::max(ww, 1)), offset);
+        y = static_cast<float>(cy * height / std::max(wh, 1));
+    }
+
+    void slideTo(int target) { targetOffset = std::clamp(target, lastOffset(), 0); }
+
+    // Moves the view a part of the way to its target each frame, as a page change glides.
+    void glide() {
+        if (offset == targetOffset) {
+            return;
+        }
+        offset = glideStep(offset, targetOffset);
+        passGeometry();
+    }
+
+    // Takes a new framebuffer size: without --world the world is two of its pages. False when
+    // the size is none or unchanged.
+    bool fit(int w, int h) {
+        if (w <= 0 || h <= 0 || (w == width && h == height)) {
+            return false;
+        }
+        width = w;
+        height = h;
+        if (!options->worldGiven) {
+            worldWidth = 2 * w;
+            worldHeight = h;
+        }
+        offset = std::clamp(offset, lastOffset(), 0);
+        targetOffset = std::clamp(targetOffset, lastOffset(), 0);
+        return true;
+    }
+
+    void resized(int w, int h) {
+        if (fit(w, h)) {
+            call(surfaceCall(w, h));
+            passGeometry();
+        }
+    }
+};
+
+WindowHost& hostOf(GLFWwindow* window) {
+    return *static_cast<WindowHost*>(glfwGetWindowUserPointer(window));
+}
+
+void onMouseButton(GLFWwindow* window, int button, int action, int) {
+    WindowHost& host = hostOf(window);
+    if (button != GLFW_MOUSE_BUTTON_LEFT) {
+        return;
+    }
+    host.pressed = action == GLFW_PRESS;
+    if (host.pressed) {
+        float x, y;
+        host.pointer(x, y);
+        host.call(pointerCall(Call::Touch, x, y));
+    }
+}
+
+void onCursor(GLFWwindow* window, double windowX, double windowY) {
+    WindowHost& host = hostOf(window);
+    host.cursorX = windowX;
+    host.cursorY = windowY;
+    if (host.pressed) {
+        float x, y;
+        host.pointer(x, y);
+        host.call(pointerCall(Call::Motion, x, y));
+    }
+}
+
+void onScroll(GLFWwindow* window, double dx, double dy) {
+    WindowHost& host = hostOf(window);
+    // The horizontal wheel slides the pages; a plain wheel does too, for mice without one.
+    const double ticks = dx != 0.0 ? dx : dy;
+    host.slideTo(host.targetOffset - static_cast<int>(std::lround(ticks * 120.0)));
+}
+
+void onKey(GLFWwindow* window, int key, int, int action, int) {
+    if (action == GLFW_RELEASE) {
+        return;
+    }
+    WindowHost& host = hostOf(window);
+    // The arrows go to the neighbouring page.
+    if (key == GLFW_KEY_ESCAPE) {
+        glfwSetWindowShouldClose(window, GLFW_TRUE);
+    } else if (key == GLFW_KEY_RIGHT || key == GLFW_KEY_LEFT) {
+        host.targetOffset = pageOffset(host.targetOffset, key == GLFW_KEY_RIGHT ? 1 : -1,
+                                       host.width, host.worldWidth);
+    }
+}
+
+void onFramebufferSize(GLFWwindow* window, int w, int h) {
+    hostOf(window).resized(w, h);
+}
+
+}  // namespace
+
+bool runWindow(const Options& options, TraceRecorder* recorder, std::vector<std::string>& written,
+               std::string& error) {
+    if (!glfwInit()) {
+        error = "cannot open a window: no display (is DISPLAY set?)";
+        return false;
+    }
+    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+    glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    GLFWwindow* window =
+        glfwCreateWindow(options.width, options.height, "vantoquell preview", nullptr, nullptr);
+    if (window == nullptr) {
+        const char* why = nullptr;
+        glfwGetError(&why);
+        error = std::string("cannot open an OpenGL ES 2.0 window: ") + (why ? why : "unknown");
+        glfwTerminate();
+        return false;
+    }
+    glfwMakeContextCurrent(window);
+    glfwSwapInterval(1);
+
+    WindowHost host;
+    host.options = &options;
+    host.recorder = recorder;
+    host.window = window;
+    host.worldWidth = options.worldWidth;
+    host.worldHeight = options.worldHeight;
+    glfwSetWindowUserPointer(window, &host);
+    glfwGetCursorPos(window, &host.cursorX, &host.cursorY);
+
+    int w = 0, h = 0;
+    glfwGetFramebufferSize(window, &w, &h);
+    host.fit(w, h);
+    for (const HostCall& c : startCalls(options.seed, host.width, host.height, host.worldWidth,
+                                        host.worldHeight, options.fps, options.warmup)) {
+        host.call(c);
+    }
+    glfwSetMouseButtonCallback(window, onMouseButton);
+    glfwSetCursorPosCallback(window, onCursor);
+    glfwSetScrollCallback(window, onScroll);
+    glfwSetKeyCallback(window, onKey);
+    glfwSetFramebufferSizeCallback(window, onFramebufferSize);
+
+    const double frameSeconds = 1.0 / options.fps;
+    double last = secondsNow();
+    double pondTime = 0.0;
+    Image shown;
+    while (!glfwWindowShouldClose(window) &&
+           (!options.secondsGiven || pondTime < options.seconds)) {
+        glfwPollEvents();
+        host.glide();
+        // dt is the time since the last frame, as a wallpaper service measures it, but at most
+        // a tenth of a second so that a stalled window does not make the pond jump.
+        const double now = secondsNow();
+        const float dt = static_cast<float>(std::min(now - last, 0.1));
+        last = now;
+        pondTime += static_cast<double>(dt);
+        host.call(stepCall(dt));
+        host.call(plainCall(Call::Render));
+        if (options.outGiven) {
+            shown = readImage(host.width, host.height);
+        }
+        glfwSwapBuffers(window);
+        // Without a display that paces the swaps (Xvfb), pace to --fps.
+        const double spare = frameSeconds - (secondsNow() - now);
+        if (spare > 0.0) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(spare));
+        }
+    }
+    host.call(plainCall(Call::ClearScene));
+    glfwDestroyWindow(window);
+    // GLFW stays initialised for the rest of the process, as the headless context's EGL display
+    // does: glfwTerminate would unload the GL driver and the X libraries that GLFW loaded, and
+    // what they keep for the process would then be reported as leaks of unknown origin.
+
+    if (options.outGiven && shown.width > 0) {
+        const std::string path = options.out + "/pond.png";
+        if (!writePng(path, shown, error)) {
+            return false;
+        }
+        written.push_back(path);
+    }
+    return true;
+}

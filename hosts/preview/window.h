@@ -1,0 +1,13 @@
+// The interactive window: the pond in a desktop window, driven by mouse and keys.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "hosts/core/options.h"
+#include "hosts/core/trace.h"
+
+// Runs the window until Escape, closing, or --seconds of pond time. With --out it writes the
+// last frame shown as pond.png and appends its path to written.
+bool runWindow(const Options& options, TraceRecorder* recorder, std::vector<std::string>& written,
+               std::string& error);

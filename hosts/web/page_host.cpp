@@ -1,0 +1,181 @@
+// The web page's host: it plays the wallpaper service's part in a browser, through the library's
+// eight JNI entry points, as the desktop preview does on a desktop, and with the preview's own
+// portable core: its defaults, its warm-up, its trace reader and playback, and perform(), which
+// hands each call to its entry point. The page's script owns the DOM side (animation frames,
+// pointer, keys, the canvas element's size) and calls the functions below.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "hosts/core/options.h"
+#include "hosts/core/plan.h"
+#include "hosts/core/play.h"
+#include "hosts/core/script.h"
+#include "hosts/core/trace.h"
+#include "hosts/core/view.h"
+
+namespace {
+
+// The canvas the page draws on.
+constexpr const char* kCanvas = "#pond";
+// The longest step: after a stall (a hidden tab, a slow frame) the pond goes on where it was
+// instead of jumping.
+constexpr double kLongestStep = 0.1;
+
+struct PageHost {
+    int width = 0, height = 0;  // the canvas's drawing buffer, pixels
+    int worldWidth = 0, worldHeight = 0;
+    int offset = 0;        // viewOffsetX the library has
+    int targetOffset = 0;  // where the view is sliding to
+    Playback replay;
+    int framesToCome = 0;  // renders of the replay not yet done
+    std::string error;
+
+    void passGeometry() {
+        perform(scrollCall(worldWidth, worldHeight, width, height, offset), nullptr);
+    }
+
+    // The host's GL surface is the canvas's drawing buffer.
+    void sizeSurface(int w, int h) {
+        width = w;
+        height = h;
+        emscripten_set_canvas_element_size(kCanvas, w, h);
+    }
+
+    // Performs a call; the host sizes its surface itself.
+    void play(const HostCall& c) {
+        if (c.call == Call::Surface) {
+            sizeSurface(c.ints[0], c.ints[1]);
+        }
+        perform(c, nullptr);
+    }
+
+    // A new canvas size: the world is two pages of it, as on a phone's home screen.
+    void resized(int w, int h) {
+        sizeSurface(w, h);
+        worldWidth = 2 * w;
+        worldHeight = h;
+        offset = std::clamp(offset, lastViewOffset(width, worldWidth), 0);
+        targetOffset = std::clamp(targetOffset, lastViewOffset(width, worldWidth), 0);
+        passGeometry();
+    }
+};
+
+PageHost host;
+
+}  // namespace
+
+extern "C" {
+
+// Makes a WebGL 1 context on the canvas current. Returns 0 when the browser has none.
+EMSCRIPTEN_KEEPALIVE int pondOpen() {
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 1;
+    attributes.minorVersion = 0;
+    // An opaque surface without depth or stencil, as the wallpaper's EGL surface; no
+    // multisampling, which would soften the sprites' edges.
+    attributes.alpha = EM_FALSE;
+    attributes.depth = EM_FALSE;
+    attributes.stencil = EM_FALSE;
+    attributes.antialias = EM_FALSE;
+    // The client-array emulation needs no extension; none is turned on.
+    attributes.enableExtensionsByDefault = EM_FALSE;
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
+        emscripten_webgl_create_context(kCanvas, &attributes);
+    return context > 0 &&
+           emscripten_webgl_make_context_current(context) == EMSCRIPTEN_RESULT_SUCCESS;
+}
+
+// The seed of a page without ?seed=, the preview's default.
+EMSCRIPTEN_KEEPALIVE long pondDefaultSeed() {
+    return Options().seed;
+}
+
+// A new pond on a canvas of width x height pixels, seeded with seed, started as the preview
+// starts it: geometry, scene, renderer and the warm-up. Returns the warm-up's number of steps.
+EMSCRIPTEN_KEEPALIVE int pondStart(long seed, int width, int height) {
+    const Options defaults;
+    host.width = width;
+    host.height = height;
+    host.worldWidth = 2 * width;
+    host.worldHeight = height;
+    host.offset = host.targetOffset = 0;
+    int steps = 0;
+    for (const HostCall& c : startCalls(seed, width, height, host.worldWidth, host.worldHeight,
+                                        defaults.fps, defaults.warmup)) {
+        host.play(c);
+        steps += c.call == Call::Step ? 1 : 0;
+    }
+    return steps;
+}
+
+// The canvas element has a new size in device pixels.
+EMSCRIPTEN_KEEPALIVE void pondResize(int width, int height) {
+    if (width > 0 && height > 0 && (width != host.width || height != host.height)) {
+        host.resized(width, height);
+    }
+}
+
+// One frame, elapsed seconds after the last one.
+EMSCRIPTEN_KEEPALIVE void pondFrame(double elapsed) {
+    if (host.offset != host.targetOffset) {
+        host.offset = glideStep(host.offset, host.targetOffset);
+        host.passGeometry();
+    }
+    perform(stepCall(static_cast<float>(std::clamp(elapsed, 0.0, kLongestStep))), nullptr);
+    perform(plainCall(Call::Render), nullptr);
+}
+
+// A press, and a drag, at canvas pixel x, y (y down from the top edge).
+EMSCRIPTEN_KEEPALIVE void pondTouch(float x, float y) {
+    perform(pointerCall(Call::Touch, sceneXFromSurface(x, host.offset), y), nullptr);
+}
+EMSCRIPTEN_KEEPALIVE void pondMotion(float x, float y) {
+    perform(pointerCall(Call::Motion, sceneXFromSurface(x, host.offset), y), nullptr);
+}
+
+// Slides the view by pages: 1 to the next page, -1 back.
+EMSCRIPTEN_KEEPALIVE void pondPage(int pages) {
+    host.targetOffset = pageOffset(host.targetOffset, pages, host.width, host.worldWidth);
+}
+
+// The view's viewOffsetX as the library has it.
+EMSCRIPTEN_KEEPALIVE int pondOffset() {
+    return host.offset;
+}
+
+// Loads the trace text read from name for replay. Returns an empty text, or what is wrong as
+// "NAME:LINE: what".
+EMSCRIPTEN_KEEPALIVE const char* pondReplay(const char* name, const char* text) {
+    Plan plan;
+    host.error.clear();
+    host.replay = Playback();
+    host.framesToCome = 0;
+    if (replayPlanOf(name, text, plan, host.error)) {
+        host.replay.calls = std::move(plan.calls);
+        host.framesToCome = countRenders(host.replay.calls);
+    }
+    return host.error.c_str();
+}
+
+// Performs the trace's calls up to and including its next render: one frame of the replay;
+// after the last frame, the rest of the trace too. Returns how many frames are still to come,
+// or -1 when the replay was already over.
+EMSCRIPTEN_KEEPALIVE int pondReplayFrame() {
+    if (host.framesToCome == 0) {
+        return -1;
+    }
+    while (const HostCall* turn = playToHostTurn(host.replay, nullptr)) {
+        if (turn->call == Call::Surface) {
+            host.sizeSurface(turn->ints[0], turn->ints[1]);
+        } else if (--host.framesToCome > 0) {
+            break;
+        }
+    }
+    return host.framesToCome;
+}
+}
