@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "simulation/clock.h"
-#include "simulation/step.h"
+#include "simulation/interaction.h"
 #include "simulation/world.h"
 
 namespace {

@@ -30,8 +30,8 @@
 #include <cstring>
 
 #include "simulation/feeding.h"
+#include "simulation/interaction.h"
 #include "simulation/motion.h"
-#include "simulation/step.h"
 #include "simulation/world.h"
 
 namespace {
