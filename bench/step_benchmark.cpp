@@ -233,16 +233,16 @@ void runSteps(benchmark::State& state, Pond pond, StepFunction step) {
 
 // The interaction pass alone, timed by hand around it inside whole steps.
 double passSeconds = 0.0;
-void (*timedPass)(Scene&) = nullptr;
+void (*timedPass)(Scene&, const StepContext&) = nullptr;
 
-void runTimedPass(Scene& s) {
+void runTimedPass(Scene& s, const StepContext& context) {
     auto start = std::chrono::steady_clock::now();
-    timedPass(s);
+    timedPass(s, context);
     benchmark::ClobberMemory();
     passSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void runPass(benchmark::State& state, Pond pond, void (*pass)(Scene&)) {
+void runPass(benchmark::State& state, Pond pond, void (*pass)(Scene&, const StepContext&)) {
     auto s = std::make_unique<Scene>();
     Replay replay(pond, *s);
     timedPass = pass;

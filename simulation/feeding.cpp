@@ -35,6 +35,10 @@ constexpr float kPi = 3.1415927f;
 }  // namespace
 
 void seekFood(Microbe& m, Food& f) {
+    seekFood(m, f, t);
+}
+
+void seekFood(Microbe& m, Food& f, float now) {
     if (m.energy > kSatiety || !isLive(f)) {
         return;
     }
@@ -44,7 +48,7 @@ void seekFood(Microbe& m, Food& f) {
     if (d < kEatRadius) {
         m.energy = m.energy + (m.energy > kLowEnergy ? kFedGain : kHungryGain);
         f.x = kVacant;
-        m.pulseStart = t;
+        m.pulseStart = now;
         return;
     }
     float s = d < kNearBand && m.energy < kHungerMark ? kNearPull

@@ -123,10 +123,11 @@ void stepScene(Scene& scene, float dt) {
     stepSceneWith(scene, dt, interactMicrobes);
 }
 
-void stepSceneWith(Scene& scene, float dt, void (*interact)(Scene&)) {
+void stepSceneWith(Scene& scene, float dt, void (*interact)(Scene&, const StepContext&)) {
     updateBoundsAndView();
+    const StepContext context = currentStepContext();
     steerMicrobes(scene);
-    interact(scene);
+    interact(scene, context);
     integrateMicrobes(scene, dt);
     driftAllFood(scene, dt);
     sinkDeadMicrobes(scene, dt);

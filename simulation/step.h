@@ -10,7 +10,7 @@ void stepScene(Scene& scene, float dt);
 
 // The stages of stepScene, in its order, with `interact` as the interaction pass: stepScene
 // passes interactMicrobes, the tests also the literal scan it is held to.
-void stepSceneWith(Scene& scene, float dt, void (*interact)(Scene&));
+void stepSceneWith(Scene& scene, float dt, void (*interact)(Scene&, const StepContext&));
 
 // The stages of stepScene.
 void updateBoundsAndView();

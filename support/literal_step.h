@@ -7,8 +7,9 @@
 #pragma once
 
 #include "simulation/scene.h"
+#include "simulation/world.h"
 
-void literalInteractMicrobes(Scene& scene);
+void literalInteractMicrobes(Scene& scene, const StepContext& context);
 
 // stepScene with literalInteractMicrobes in place of the library's interaction pass.
 void literalStepScene(Scene& scene, float dt);

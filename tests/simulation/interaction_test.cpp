@@ -556,8 +556,9 @@ TEST(NeighbourPass, PartnersAtTheEdgeOfReachWhereverTheyLie) {
                 }
             }
             auto literal = std::make_unique<Scene>(*library);
-            interactMicrobes(*library);
-            literalInteractMicrobes(*literal);
+            const StepContext context = currentStepContext();
+            interactMicrobes(*library, context);
+            literalInteractMicrobes(*literal, context);
             ASSERT_TRUE(vtest::sameBytes(*library, *literal))
                 << "world " << geometry.worldWidth << " x " << geometry.worldHeight
                 << ", microbe at " << p << ": " << firstDifference(*library, *literal);

@@ -108,7 +108,7 @@ TEST_F(Step, SeparationOnlyBelowThirtyAndBothArePushedOnce) {
     putMicrobe(s, 3, 329.9f, 300.0f);
     putMicrobe(s, 4, 600.0f, 600.0f);
     putMicrobe(s, 5, 618.0f, 624.0f);  // 30 apart, squared 900
-    interactMicrobes(s);
+    interactMicrobes(s, context);
     for (int i : {0, 1, 4, 5}) {
         expectVelocity(s.microbes[i], {0.0f, 0.0f}, i);
     }
@@ -135,7 +135,7 @@ TEST_F(Step, SeparationStartsAtMostFourPairsPerMicrobe) {
     }
     float a5 = 4.0f * 1.2566371f;
     putMicrobe(s, 0, cx + 54.0f * cosf(a5), cy + 54.0f * sinf(a5));
-    interactMicrobes(s);
+    interactMicrobes(s, context);
 
     const Microbe* m = s.microbes;
     Velocity v0 = {0.0f, 0.0f};
@@ -163,7 +163,7 @@ TEST_F(Step, FoodScanStopsAfterFourParticlesInReach) {
     putFood(s, 3, 530.0f, 460.0f);
     putFood(s, 4, 560.0f, 430.0f);  // in reach, but fifth
     putFood(s, 5, 580.0f, 400.0f);  // exactly 80: out of reach
-    interactMicrobes(s);
+    interactMicrobes(s, context);
     Velocity v = {0.0f, 0.0f};
     for (int k = 0; k < 4; ++k) {
         addPull(v, s.microbes[0], s.food[k], 3.0f);
@@ -182,7 +182,7 @@ TEST_F(Step, FoodScanCountsVacantSlotsInReach) {
         putFood(s, k, -9010.0f, 400.0f + static_cast<float>(k));
     }
     Food& live = putFood(s, 4, -8980.0f, 400.0f);
-    interactMicrobes(s);
+    interactMicrobes(s, context);
     expectVelocity(m, {0.0f, 0.0f}, 0);
     EXPECT_EQ(live.x, -8980.0f);
 }
@@ -195,7 +195,7 @@ TEST_F(Step, ParticleEatenEarlierInTheStepIsOutOfReachForLaterMicrobes) {
     putFood(s, 2, 545.0f, 470.0f);
     putFood(s, 3, 545.0f, 330.0f);
     putFood(s, 4, 600.0f, 450.0f);
-    interactMicrobes(s);
+    interactMicrobes(s, context);
     EXPECT_EQ(s.food[0].x, kVacant);
     EXPECT_EQ(m0.energy, 0.5f + 0.125f);
     EXPECT_EQ(m0.pulseStart, t);
@@ -213,7 +213,7 @@ TEST_F(Step, MicrobeEatsSeveralUntilSated) {
     putFood(s, 1, 500.0f, 405.0f);  // 0.875: eats again, to exactly 1
     putFood(s, 2, 497.0f, 400.0f);  // 1 still feeds, to 1.125
     putFood(s, 3, 500.0f, 396.0f);  // sated: ignored
-    interactMicrobes(s);
+    interactMicrobes(s, context);
     EXPECT_EQ(s.food[0].x, kVacant);
     EXPECT_EQ(s.food[1].x, kVacant);
     EXPECT_EQ(s.food[2].x, kVacant);
@@ -233,7 +233,7 @@ TEST_F(Step, EveryActiveTouchPointInReachActs) {
     for (int k = 6; k < kMaxTouchPoints; ++k) {
         s.touchPoints[k] = {490.0f + static_cast<float>(k), 410.0f, t + 0.25f};
     }
-    interactMicrobes(s);
+    interactMicrobes(s, context);
     Velocity v = {0.0f, 0.0f};
     addAvoidance(v, m, s.touchPoints[1], 40.0f);
     addAvoidance(v, m, s.touchPoints[2], 20.0f);
@@ -251,7 +251,7 @@ TEST_F(Step, PassesSkipFreeSlots) {
     s.food[2].y = 33.0f;
     auto before = std::make_unique<Scene>(s);
     steerMicrobes(s);
-    interactMicrobes(s);
+    interactMicrobes(s, context);
     integrateMicrobes(s, 0.5f);
     driftAllFood(s, 0.5f);
     EXPECT_TRUE(vtest::sameBytes(s, *before));
