@@ -27,6 +27,10 @@ constexpr float kSlowWanderRate = 0.3f;        // steering: the slower wander
 constexpr double kDriftWobbleRate = 0.1;       // food drift: the faster wobble of the heading
 constexpr double kSlowDriftWobbleRate = 0.01;  // food drift: the slower wobble
 
+// The simulation clock, seconds. Defined with the host's other globals (world.cpp), which it
+// reaches as an exported data symbol.
+extern float t;
+
 // Seconds that rebasing has taken off t since the clock was reset: t + clockShift is the clock
 // as it would read had it never been rebased. Food drift needs it for the one use of the clock
 // that is not periodic, a heading that turns at a steady rate per particle.

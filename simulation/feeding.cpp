@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "simulation/clock.h"
 #include "simulation/random.h"
-#include "simulation/world.h"
 
 namespace {
 
