@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "simulation/clock.h"
 #include "simulation/random.h"
-#include "simulation/world.h"
 
 namespace {
 
@@ -58,8 +58,8 @@ void seekFood(Microbe& m, Food& f, float now) {
     m.vy = m.vy + (dy / d) * s;
 }
 
-void divideMicrobe(Microbe& parent, Microbe* freeSlot) {
-    if (freeSlot == nullptr) {
+void divideMicrobe(Microbe& parent, Microbe* vacantSlot) {
+    if (vacantSlot == nullptr) {
         // Held at the division scale, the parent tries again at the next step.
         parent.scale = kDivisionScale;
         return;
@@ -69,7 +69,7 @@ void divideMicrobe(Microbe& parent, Microbe* freeSlot) {
     float ox = kDivisionOffset * c;
     float oy = kDivisionOffset * s;
 
-    Microbe& child = *freeSlot;
+    Microbe& child = *vacantSlot;
     child.x = parent.x - ox;
     child.y = parent.y - oy;
     child.scale = kNewbornScale;

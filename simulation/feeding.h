@@ -15,4 +15,4 @@ void seekFood(Microbe& m, Food& f);
 // Splits a microbe grown to kDivisionScale into two microbes of scale 0.7, back to back along
 // its heading, the child facing the other way. With no vacant slot (null) the parent is held at
 // kDivisionScale.
-void divideMicrobe(Microbe& parent, Microbe* freeSlot);
+void divideMicrobe(Microbe& parent, Microbe* vacantSlot);

@@ -12,6 +12,8 @@
 __attribute__((visibility("default"))) ScrollInfo scrollInfo = {0, 0, 0, 0, 0};
 __attribute__((visibility("default"))) float t = 0.0f;
 
+// This start value is part of the library's contract, although each step sets right and top
+// before anything reads them.
 WorldBounds worldBounds = {0.0f, 800.0f, 1440.0f, 0.0f};
 ViewTransform viewTransform = {0.0f, 0.0f, 0.0f, 0.0f};
 

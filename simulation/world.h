@@ -32,8 +32,6 @@ struct StepContext {
 };
 
 extern ScrollInfo scrollInfo;
-// The simulation clock, seconds. Set to 0 by initScene and advanced only by step.
-extern float t;
 extern WorldBounds worldBounds;
 extern ViewTransform viewTransform;
 

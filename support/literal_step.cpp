@@ -1,8 +1,8 @@
 #include "support/literal_step.h"
 
 #include "simulation/feeding.h"
+#include "simulation/interaction.h"
 #include "simulation/motion.h"
-#include "simulation/step.h"
 
 namespace {
 
@@ -60,8 +60,4 @@ void literalInteractMicrobes(Scene& scene, const StepContext& context) {
         meetFood(scene, m, now);
         fleeTouchPoints(scene, m, now);
     }
-}
-
-void literalStepScene(Scene& scene, float dt) {
-    stepSceneWith(scene, dt, literalInteractMicrobes);
 }

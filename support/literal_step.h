@@ -9,7 +9,6 @@
 #include "simulation/scene.h"
 #include "simulation/world.h"
 
+// A step with it in place of the library's pass: stepSceneWith or stepWorldWith
+// (simulation/step.h) given literalInteractMicrobes.
 void literalInteractMicrobes(Scene& scene, const StepContext& context);
-
-// stepScene with literalInteractMicrobes in place of the library's interaction pass.
-void literalStepScene(Scene& scene, float dt);
