@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "hosts/core/view.h"
+
 const char* const kUsage =
     "usage: vantoquell-preview [options]\n"
     "Runs the pond wallpaper on the desktop through its JNI entry points and renders it.\n"
@@ -235,7 +237,7 @@ ParseResult parseOptions(int argc, char** argv, Options& o, std::string& error) 
         }
     }
     if (!o.worldGiven) {
-        o.worldWidth = 2 * o.width;
+        o.worldWidth = kPagesPerWorld * o.width;
         o.worldHeight = o.height;
     }
     return ParseResult::Run;

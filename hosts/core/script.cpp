@@ -50,7 +50,7 @@ Script showScript(const Options& o, int width, int height, double seconds) {
     s.width = width;
     s.height = height;
     const bool ownSize = width == o.width && height == o.height;
-    s.worldWidth = ownSize ? o.worldWidth : 2 * width;
+    s.worldWidth = ownSize ? o.worldWidth : kPagesPerWorld * width;
     s.worldHeight = ownSize ? o.worldHeight : height;
     s.fps = o.fps;
     s.seed = o.seed;

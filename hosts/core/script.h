@@ -32,7 +32,7 @@ Script showScript(const Options& options, int width, int height, double seconds)
 std::vector<HostCall> scriptCalls(const Script& script);
 
 // The calls that start the pond on a new surface, as a wallpaper service starts it once its
-// surface exists: seed lrand48, size the surface, pass the geometry on the first page, make the
+// surface exists: seed lrand48, size the surface, pass the scroll info on the first page, make the
 // scene and the renderer, then warm the scene up (appendWarmup).
 std::vector<HostCall> startCalls(long seed, int width, int height, int worldWidth, int worldHeight,
                                  int fps, double warmup);

@@ -19,13 +19,9 @@ namespace {
 
 // What the window's event callbacks share with its frame loop.
 struct WindowHost {
-    const Options* options;
     TraceRecorder* recorder;
     GLFWwindow* window = nullptr;
-    int width = 0, height = 0;  // framebuffer pixels
-    int worldWidth = 0, worldHeight = 0;
-    int offset = 0;        // viewOffsetX the library has
-    int targetOffset = 0;  // where the view is sliding to
+    PagedView view;  // in framebuffer pixels
     bool pressed = false;
     // The pointer as the last motion event left it, window coordinates. Querying the pointer
     // would give where it is now, not where it was when a queued press happened.
@@ -33,52 +29,13 @@ struct WindowHost {
 
     void call(const HostCall& c) { perform(c, recorder); }
 
-    int lastOffset() const { return lastViewOffset(width, worldWidth); }
-
-    void passGeometry() { call(scrollCall(worldWidth, worldHeight, width, height, offset)); }
-
     // The pointer in framebuffer pixels; window coordinates differ on scaled displays.
     void pointer(float& x, float& y) {
         const double cx = cursorX, cy = cursorY;
         int ww = 1, wh = 1;
         glfwGetWindowSize(window, &ww, &wh);
-        x = sceneXFromSurface(static_cast<float>(cx * width / std::max(ww, 1)), offset);
-        y = static_cast<float>(cy * height / std::max(wh, 1));
-    }
-
-    void slideTo(int target) { targetOffset = std::clamp(target, lastOffset(), 0); }
-
-    // Moves the view a part of the way to its target each frame, as a page change glides.
-    void glide() {
-        if (offset == targetOffset) {
-            return;
-        }
-        offset = glideStep(offset, targetOffset);
-        passGeometry();
-    }
-
-    // Takes a new framebuffer size: without --world the world is two of its pages. False when
-    // the size is none or unchanged.
-    bool fit(int w, int h) {
-        if (w <= 0 || h <= 0 || (w == width && h == height)) {
-            return false;
-        }
-        width = w;
-        height = h;
-        if (!options->worldGiven) {
-            worldWidth = 2 * w;
-            worldHeight = h;
-        }
-        offset = std::clamp(offset, lastOffset(), 0);
-        targetOffset = std::clamp(targetOffset, lastOffset(), 0);
-        return true;
-    }
-
-    void resized(int w, int h) {
-        if (fit(w, h)) {
-            call(surfaceCall(w, h));
-            passGeometry();
-        }
+        x = sceneXFromSurface(static_cast<float>(cx * view.width / std::max(ww, 1)), view.offset);
+        y = static_cast<float>(cy * view.height / std::max(wh, 1));
     }
 };
 
@@ -114,7 +71,7 @@ void onScroll(GLFWwindow* window, double dx, double dy) {
     WindowHost& host = hostOf(window);
     // The horizontal wheel slides the pages; a plain wheel does too, for mice without one.
     const double ticks = dx != 0.0 ? dx : dy;
-    host.slideTo(host.targetOffset - static_cast<int>(std::lround(ticks * 120.0)));
+    slideView(host.view, host.view.targetOffset - static_cast<int>(std::lround(ticks * 120.0)));
 }
 
 void onKey(GLFWwindow* window, int key, int, int action, int) {
@@ -126,13 +83,13 @@ void onKey(GLFWwindow* window, int key, int, int action, int) {
     if (key == GLFW_KEY_ESCAPE) {
         glfwSetWindowShouldClose(window, GLFW_TRUE);
     } else if (key == GLFW_KEY_RIGHT || key == GLFW_KEY_LEFT) {
-        host.targetOffset = pageOffset(host.targetOffset, key == GLFW_KEY_RIGHT ? 1 : -1,
-                                       host.width, host.worldWidth);
+        turnPages(host.view, key == GLFW_KEY_RIGHT ? 1 : -1);
     }
 }
 
 void onFramebufferSize(GLFWwindow* window, int w, int h) {
-    hostOf(window).resized(w, h);
+    WindowHost& host = hostOf(window);
+    resizeView(host.view, w, h, host.recorder);
 }
 
 }  // namespace
@@ -160,19 +117,21 @@ bool runWindow(const Options& options, TraceRecorder* recorder, std::vector<std:
     glfwSwapInterval(1);
 
     WindowHost host;
-    host.options = &options;
     host.recorder = recorder;
     host.window = window;
-    host.worldWidth = options.worldWidth;
-    host.worldHeight = options.worldHeight;
+    // Without --world the world is kPagesPerWorld pages of the framebuffer.
+    host.view.worldWidth = options.worldWidth;
+    host.view.worldHeight = options.worldHeight;
+    host.view.worldFixed = options.worldGiven;
     glfwSetWindowUserPointer(window, &host);
     glfwGetCursorPos(window, &host.cursorX, &host.cursorY);
 
     int w = 0, h = 0;
     glfwGetFramebufferSize(window, &w, &h);
-    host.fit(w, h);
-    for (const HostCall& c : startCalls(options.seed, host.width, host.height, host.worldWidth,
-                                        host.worldHeight, options.fps, options.warmup)) {
+    fitView(host.view, w, h);
+    const PagedView& view = host.view;
+    for (const HostCall& c : startCalls(options.seed, view.width, view.height, view.worldWidth,
+                                        view.worldHeight, options.fps, options.warmup)) {
         host.call(c);
     }
     glfwSetMouseButtonCallback(window, onMouseButton);
@@ -188,17 +147,12 @@ bool runWindow(const Options& options, TraceRecorder* recorder, std::vector<std:
     while (!glfwWindowShouldClose(window) &&
            (!options.secondsGiven || pondTime < options.seconds)) {
         glfwPollEvents();
-        host.glide();
-        // dt is the time since the last frame, as a wallpaper service measures it, but at most
-        // a tenth of a second so that a stalled window does not make the pond jump.
+        // dt is the time since the last frame, as a wallpaper service measures it.
         const double now = secondsNow();
-        const float dt = static_cast<float>(std::min(now - last, 0.1));
+        pondTime += static_cast<double>(playFrame(host.view, now - last, recorder));
         last = now;
-        pondTime += static_cast<double>(dt);
-        host.call(stepCall(dt));
-        host.call(plainCall(Call::Render));
         if (options.outGiven) {
-            shown = readImage(host.width, host.height);
+            shown = readImage(view.width, view.height);
         }
         glfwSwapBuffers(window);
         // Without a display that paces the swaps (Xvfb), pace to --fps.
