@@ -12,12 +12,12 @@ struct Script {
     int worldWidth, worldHeight;
     int fps;
     long seed;
-    double warmup;                    // seconds stepped with feeding touches, not drawn
-    double seconds;                   // seconds of frames
-    std::vector<TimedTouch> touches;  // surface pixels
-    std::vector<TimedTouch> motions;  // surface pixels
-    bool swipe;                       // slide to the last page and back
-    std::vector<double> shots;        // when not empty, only frames at these times are drawn
+    double warmup;                      // seconds stepped with feeding touches, not drawn
+    double seconds;                     // seconds of frames
+    std::vector<TimedPointer> touches;  // surface pixels
+    std::vector<TimedPointer> motions;  // surface pixels
+    bool swipe;                         // slide to the last page and back
+    std::vector<double> shots;          // when not empty, only frames at these times are drawn
 };
 
 // The script of the options' headless run; without --touch and --swipe, the show.

@@ -26,14 +26,12 @@ int fail(int code, const std::string& message) {
 int main(int argc, char** argv) {
     Options options;
     std::string error;
-    switch (parseOptions(argc, argv, options, error)) {
-        case ParseResult::Help:
-            std::fputs(kUsage, stdout);
-            return 0;
-        case ParseResult::Error:
-            return fail(kUsageError, error + "\n(see vantoquell-preview --help)");
-        case ParseResult::Run:
-            break;
+    if (!parseOptions(argc, argv, options, error)) {
+        return fail(kUsageError, error + "\n(see vantoquell-preview --help)");
+    }
+    if (options.help) {
+        std::fputs(usageText().c_str(), stdout);
+        return 0;
     }
 
     // Everything that can be checked before the run is: a bad trace or an unwritable folder
