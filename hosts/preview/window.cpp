@@ -19,7 +19,7 @@ namespace {
 
 // What the window's event callbacks share with its frame loop.
 struct WindowHost {
-    TraceRecorder* recorder;
+    TraceRecorder* recorder = nullptr;
     GLFWwindow* window = nullptr;
     PagedView view;  // in framebuffer pixels
     bool pressed = false;
@@ -92,13 +92,12 @@ void onFramebufferSize(GLFWwindow* window, int w, int h) {
     resizeView(host.view, w, h, host.recorder);
 }
 
-}  // namespace
-
-bool runWindow(const Options& options, TraceRecorder* recorder, std::vector<std::string>& written,
-               std::string& error) {
+// An OpenGL ES 2.0 window of the options' size with its context current; null with error set
+// when there is none.
+GLFWwindow* openWindow(const Options& options, std::string& error) {
     if (!glfwInit()) {
         error = "cannot open a window: no display (is DISPLAY set?)";
-        return false;
+        return nullptr;
     }
     glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
     glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
@@ -111,58 +110,79 @@ bool runWindow(const Options& options, TraceRecorder* recorder, std::vector<std:
         glfwGetError(&why);
         error = std::string("cannot open an OpenGL ES 2.0 window: ") + (why ? why : "unknown");
         glfwTerminate();
-        return false;
+        return nullptr;
     }
     glfwMakeContextCurrent(window);
     glfwSwapInterval(1);
+    return window;
+}
 
-    WindowHost host;
-    host.recorder = recorder;
-    host.window = window;
+// Starts the pond on the window's framebuffer, as a wallpaper service starts it on a new surface,
+// then lets the window's events reach the host.
+void startPond(WindowHost& host, const Options& options) {
     // Without --world the world is kPagesPerWorld pages of the framebuffer.
     host.view.worldWidth = options.worldWidth;
     host.view.worldHeight = options.worldHeight;
     host.view.worldFixed = options.worldGiven;
-    glfwSetWindowUserPointer(window, &host);
-    glfwGetCursorPos(window, &host.cursorX, &host.cursorY);
+    glfwSetWindowUserPointer(host.window, &host);
+    glfwGetCursorPos(host.window, &host.cursorX, &host.cursorY);
 
     int w = 0, h = 0;
-    glfwGetFramebufferSize(window, &w, &h);
+    glfwGetFramebufferSize(host.window, &w, &h);
     fitView(host.view, w, h);
     const PagedView& view = host.view;
     for (const HostCall& c : startCalls(options.seed, view.width, view.height, view.worldWidth,
                                         view.worldHeight, options.fps, options.warmup)) {
         host.call(c);
     }
-    glfwSetMouseButtonCallback(window, onMouseButton);
-    glfwSetCursorPosCallback(window, onCursor);
-    glfwSetScrollCallback(window, onScroll);
-    glfwSetKeyCallback(window, onKey);
-    glfwSetFramebufferSizeCallback(window, onFramebufferSize);
+    glfwSetMouseButtonCallback(host.window, onMouseButton);
+    glfwSetCursorPosCallback(host.window, onCursor);
+    glfwSetScrollCallback(host.window, onScroll);
+    glfwSetKeyCallback(host.window, onKey);
+    glfwSetFramebufferSizeCallback(host.window, onFramebufferSize);
+}
 
+// Shows frames until Escape, closing, or --seconds of pond time. Returns the last frame shown
+// when --out keeps it, an empty image otherwise.
+Image showFrames(WindowHost& host, const Options& options) {
     const double frameSeconds = 1.0 / options.fps;
     double last = secondsNow();
     double pondTime = 0.0;
     Image shown;
-    while (!glfwWindowShouldClose(window) &&
+    while (!glfwWindowShouldClose(host.window) &&
            (!options.secondsGiven || pondTime < options.seconds)) {
         glfwPollEvents();
         // dt is the time since the last frame, as a wallpaper service measures it.
         const double now = secondsNow();
-        pondTime += static_cast<double>(playFrame(host.view, now - last, recorder));
+        pondTime += static_cast<double>(playFrame(host.view, now - last, host.recorder));
         last = now;
         if (options.outGiven) {
-            shown = readImage(view.width, view.height);
+            shown = readImage(host.view.width, host.view.height);
         }
-        glfwSwapBuffers(window);
+        glfwSwapBuffers(host.window);
         // Without a display that paces the swaps (Xvfb), pace to --fps.
         const double spare = frameSeconds - (secondsNow() - now);
         if (spare > 0.0) {
             std::this_thread::sleep_for(std::chrono::duration<double>(spare));
         }
     }
+    return shown;
+}
+
+}  // namespace
+
+bool runWindow(const Options& options, TraceRecorder* recorder, std::vector<std::string>& written,
+               std::string& error) {
+    WindowHost host;
+    host.recorder = recorder;
+    host.window = openWindow(options, error);
+    if (host.window == nullptr) {
+        return false;
+    }
+    startPond(host, options);
+    const Image shown = showFrames(host, options);
     host.call(plainCall(Call::ClearScene));
-    glfwDestroyWindow(window);
+    glfwDestroyWindow(host.window);
     // GLFW stays initialised for the rest of the process, as the headless context's EGL display
     // does: glfwTerminate would unload the GL driver and the X libraries that GLFW loaded, and
     // what they keep for the process would then be reported as leaks of unknown origin.
