@@ -40,7 +40,7 @@
 #include "simulation/world.h"
 #include "support/headless_context.h"
 #include "support/host_calls.h"
-#include "tests/simulation/literal_step.h"
+#include "support/literal_step.h"
 
 namespace {
 

@@ -24,9 +24,9 @@
 #include "simulation/seeding.h"
 #include "simulation/step.h"
 #include "simulation/world.h"
+#include "support/literal_step.h"
 #include "support/random_control.h"
 #include "support/scenes.h"
-#include "tests/simulation/literal_step.h"
 
 namespace {
 

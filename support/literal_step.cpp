@@ -1,4 +1,4 @@
-#include "tests/simulation/literal_step.h"
+#include "support/literal_step.h"
 
 #include "simulation/feeding.h"
 #include "simulation/interaction.h"
