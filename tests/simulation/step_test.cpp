@@ -574,8 +574,8 @@ TEST_F(Step, ZeroDtStillScansSpawnsDividesAndDies) {
     EXPECT_EQ(s.deadMicrobes[0].x, 600.0f);
 }
 
-// The stages read the context they are given, never the globals: run in order with the globals
-// made useless, they leave the scene a whole step leaves it when the globals hold the context's
+// The stages read the context they are given, never the globals: run with the globals made
+// useless, they leave the scene as a whole step leaves it when the globals hold the context's
 // values. The pond eats, divides, dies, sinks, spawns, flees a touch point and drifts after a
 // rebase (clock shift not 0).
 TEST_F(Step, StagesReadTheContextNotTheGlobals) {
@@ -606,14 +606,7 @@ TEST_F(Step, StagesReadTheContextNotTheGlobals) {
     clockShift = NAN;
     worldBounds = {NAN, NAN, NAN, NAN};
     viewTransform = {NAN, NAN, NAN, NAN};
-    steerMicrobes(s, context);
-    interactMicrobes(s, context);
-    integrateMicrobes(s, dt, context);
-    driftAllFood(s, dt, context);
-    sinkDeadMicrobes(s, dt, context);
-    spawnFood(s, context);
-    divideAndDie(s, context);
-    recolorOffscreenMicrobe(s, context);
+    runStages(s, dt, context, interactMicrobes);
     clockShift = 0.0;
     EXPECT_TRUE(vtest::sameBytes(s, *whole));
 }
