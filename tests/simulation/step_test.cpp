@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "simulation/input.h"
 #include "simulation/motion.h"
@@ -603,7 +604,7 @@ TEST_F(Step, StagesReadTheContextNotTheGlobals) {
     setRandomState(start);
     scrollInfo = {0, 0, 0, 0, 0};
     t = NAN;
-    clockShift = NAN;
+    clockShift = std::numeric_limits<double>::quiet_NaN();
     worldBounds = {NAN, NAN, NAN, NAN};
     viewTransform = {NAN, NAN, NAN, NAN};
     runStages(s, dt, context, interactMicrobes);
