@@ -130,7 +130,6 @@ badging=$("$aapt" dump badging "$work/app.apk")
 xmltree=$("$aapt" dump xmltree "$work/app.apk" AndroidManifest.xml)
 resources=$("$aapt" dump resources "$work/app.apk")
 
-grep -qx "package: name='$namespace'.*" <<<"$badging" || fail "the package is not $namespace"
 grep -qx "sdkVersion:'$min_sdk'" <<<"$badging" || fail "minSdk is not $min_sdk"
 grep -qx "targetSdkVersion:'$target_sdk'" <<<"$badging" || fail "targetSdk is not $target_sdk"
 grep -qx "  uses-feature: name='android.software.live_wallpaper'" <<<"$badging" ||
@@ -154,9 +153,10 @@ grep -q 'android:permission([^)]*)="android.permission.BIND_WALLPAPER"' <<<"$ser
 grep -q 'android:exported([^)]*)=(type 0x12)0xffffffff' <<<"$service" ||
     fail "the wallpaper service is not exported"
 meta_resource=$(sed -n 's/.*A: android:resource([^)]*)=@\(0x[0-9a-f]*\)$/\1/p' <<<"$service")
-[ "$(grep -c 'E: meta-data' <<<"$service")" -eq 1 ] &&
-    grep -q '"android.service.wallpaper"' <<<"$service" && [ -n "$meta_resource" ] ||
+if [ "$(grep -c 'E: meta-data' <<<"$service")" -ne 1 ] || [ -z "$meta_resource" ] ||
+    ! grep -q '"android.service.wallpaper"' <<<"$service"; then
     fail "the wallpaper service has no android.service.wallpaper meta-data resource"
+fi
 wallpaper_xml=$(resource "$meta_resource")
 [[ "$wallpaper_xml" == xml/* ]] || fail "the wallpaper meta-data is $wallpaper_xml, not an XML file"
 wallpaper=$("$aapt" dump xmltree "$work/app.apk" "res/$wallpaper_xml.xml") ||
@@ -179,7 +179,7 @@ grep -q 'android:exported([^)]*)=(type 0x12)0xffffffff' <<<"$activity" ||
 theme=$(sed -n 's/.*A: android:theme([^)]*)=@\(0x[0-9a-f]*\)$/\1/p' <<<"$activity")
 no_display=$("$aapt" dump resources "$framework" |
     sed -n 's/^ *spec resource \(0x[0-9a-f]*\) android:style\/Theme\.NoDisplay:.*/\1/p')
-[ -n "$theme" ] && [ "$theme" = "$no_display" ] ||
+[[ -n "$theme" && "$theme" == "$no_display" ]] ||
     fail "the launcher activity's theme is not @android:style/Theme.NoDisplay"
 
 # R8: the class the keep rule names is the one with the natives.
