@@ -85,8 +85,11 @@ found() {
     local name file script expected copy output
     IFS='|' read -r name file script expected <<<"$1"
     copy=$work/$name
-    mkdir -p "$copy/module"
-    cp -R "$module/." "$copy/module"
+    # What the checks read, without what a Gradle build may have left in the module.
+    mkdir -p "$copy/module/app"
+    cp "$module/gradle.properties" "$copy/module"
+    cp -R "$module/app/build.gradle" "$module/app/proguard-rules.pro" "$module/app/src" \
+        "$copy/module/app"
     sed -i -e "$script" "$copy/module/app/src/main/$file"
     if cmp -s "$module/app/src/main/$file" "$copy/module/app/src/main/$file"; then
         echo "planting $name left $file unchanged"
