@@ -107,9 +107,16 @@ found() {
 }
 
 if [ $# -eq 4 ]; then
-    missed=0
+    # The faults are checked side by side, each in its own folder.
+    pids=()
     for row in "${faults[@]}"; do
-        found "$row" || missed=$((missed + 1))
+        found "$row" >"$work/${row%%|*}.txt" &
+        pids+=($!)
+    done
+    missed=0
+    for i in "${!faults[@]}"; do
+        wait "${pids[$i]}" || missed=$((missed + 1))
+        cat "$work/${faults[$i]%%|*}.txt"
     done
     [ $missed -eq 0 ] || fail "$missed of ${#faults[@]} planted faults were not found"
     echo "app check: all ${#faults[@]} planted faults are found"
