@@ -130,7 +130,8 @@ min_sdk=$(property minSdk)
 target_sdk=$(property targetSdk)
 
 # The build adds the package from the namespace and the SDK levels from gradle.properties.
-sed "s|<manifest |<manifest package=\"$namespace\" |" "$main/AndroidManifest.xml" >"$work/AndroidManifest.xml"
+sed "s|<manifest |<manifest package=\"$namespace\" |" "$main/AndroidManifest.xml" \
+    >"$work/AndroidManifest.xml"
 "$aapt2" compile --dir "$main/res" -o "$work/resources.zip" || fail "the resources do not compile"
 "$aapt2" link -I "$framework" --manifest "$work/AndroidManifest.xml" --min-sdk-version "$min_sdk" \
     --target-sdk-version "$target_sdk" -o "$work/app.apk" "$work/resources.zip" ||
@@ -193,8 +194,10 @@ no_display=$("$aapt" dump resources "$framework" |
     fail "the launcher activity's theme is not @android:style/Theme.NoDisplay"
 
 # R8: the class the keep rule names is the one with the natives.
-kept=$(sed -n 's/^-keep class \([^ ]*\) { native <methods>; }$/\1/p' "$module/app/proguard-rules.pro")
+kept=$(sed -n 's/^-keep class \([^ ]*\) { native <methods>; }$/\1/p' \
+    "$module/app/proguard-rules.pro")
 natives=$("$javap" -p -cp "$classes" "${kept:-none}" 2>/dev/null) || natives=
-grep -q ' native ' <<<"$natives" || fail "proguard-rules.pro does not keep the class with the natives"
+grep -q ' native ' <<<"$natives" ||
+    fail "proguard-rules.pro does not keep the class with the natives"
 
 echo "app check: passed"
