@@ -1,6 +1,8 @@
 package com.vantoquell.wallpaper;
 
-import com.vantoquell.hosttest.TestGl;
+import static org.junit.Assert.assertTrue;
+
+import com.vantoquell.hosttest.NativeHarness;
 import java.util.ArrayList;
 import java.util.Collections;
 import java.util.List;
@@ -25,7 +27,7 @@ final class HostFixture {
         }
         String file =
             System.getProperty("java.library.path") + "/" + System.mapLibraryName("vantoquell_jni");
-        String error = TestGl.bindLibrary(file);
+        String error = NativeHarness.bindLibrary(file);
         if (error != null) {
             throw new AssertionError("cannot read the library's globals: " + error);
         }
@@ -71,14 +73,14 @@ final class HostFixture {
                 return null;
             }
             if (context == null) {
-                String error = TestGl.open(w.width, w.height);
+                String error = NativeHarness.open(w.width, w.height);
                 check(error == null, "no EGL context: " + error);
                 context = new Object();
                 ++contexts;
-            } else if (TestGl.width() != w.width || TestGl.height() != w.height) {
-                check(TestGl.resize(w.width, w.height), "pbuffer resize failed");
+            } else if (NativeHarness.width() != w.width || NativeHarness.height() != w.height) {
+                check(NativeHarness.resize(w.width, w.height), "pbuffer resize failed");
             } else {
-                check(TestGl.makeCurrent(), "eglMakeCurrent failed");
+                check(NativeHarness.makeCurrent(), "eglMakeCurrent failed");
             }
             return context;
         }
@@ -101,7 +103,7 @@ final class HostFixture {
 
         /** The context goes, as a lost context does; the next frame makes another. */
         void loseContext() {
-            TestGl.close();
+            NativeHarness.close();
             context = null;
         }
     }
@@ -220,6 +222,8 @@ final class HostFixture {
     final MesaGl gl = new MesaGl();
     final CallLog log = new CallLog();
     final PondHost host;
+    private final List<PondHost.Viewport> attached = new ArrayList<>();
+    private static final List<HostFixture> OPEN = new ArrayList<>();
     /** The frame clock, nanoseconds; far from 0, as a monotonic clock is. */
     long now = 5_000_000_000_000L;
 
@@ -227,19 +231,38 @@ final class HostFixture {
 
     /** Every fixture's pond starts from the same state of lrand48. */
     HostFixture(int maxFps) {
-        TestGl.seed(1);
+        NativeHarness.seed(1);
         host = new PondHost(gl, pacer, maxFps, log);
+        OPEN.add(this);
     }
 
-    static void check(boolean condition, String what) {
-        if (!condition) {
-            throw new AssertionError(what);
+    static void check(boolean condition, String what) { assertTrue(what, condition); }
+
+    /** A new viewport of the host, detached by closeAll if the case does not detach it. */
+    PondHost.Viewport attach() {
+        PondHost.Viewport viewport = host.attach();
+        attached.add(viewport);
+        return viewport;
+    }
+
+    /**
+     * Detaches every viewport that the fixtures made, on this thread as the render thread, so
+     * that a case that failed half way does not keep the pond from the next.
+     */
+    static void closeAll() {
+        for (HostFixture f : OPEN) {
+            f.pacer.renderThread = Thread.currentThread();
+            for (PondHost.Viewport viewport : f.attached) {
+                viewport.detach();
+            }
+            f.host.runEvents();
         }
+        OPEN.clear();
     }
 
     /** A viewport with a surface of the given size, shown; nothing is applied yet. */
     PondHost.Viewport shownViewport(Window window) {
-        PondHost.Viewport viewport = host.attach();
+        PondHost.Viewport viewport = attach();
         viewport.surfaceCreated(window);
         viewport.surfaceChanged(window.width, window.height);
         viewport.visibilityChanged(true);
@@ -282,11 +305,11 @@ final class HostFixture {
         host.runEvents();
     }
 
-    static int[] live() { return TestGl.liveRecords(); }
+    static int[] live() { return NativeHarness.liveRecords(); }
 
     /** Bright pixels of the frame just drawn: microbes and food, not the faint decorations. */
     static int litPixels() {
-        byte[] rgba = TestGl.readPixels();
+        byte[] rgba = NativeHarness.readPixels();
         int lit = 0;
         for (int i = 0; i < rgba.length; i += 4) {
             int brightest =
