@@ -5,7 +5,9 @@ import static org.junit.Assert.assertTrue;
 import com.vantoquell.hosttest.NativeHarness;
 import java.util.ArrayList;
 import java.util.Collections;
+import java.util.HashSet;
 import java.util.List;
+import java.util.Set;
 
 /**
  * A PondHost on the real library and Mesa, with every native call it makes written down. The
@@ -38,6 +40,8 @@ final class HostFixture {
         final String name;
         volatile int width;
         volatile int height;
+        /** Whether the platform's surface behind the window is valid. */
+        volatile boolean valid = true;
         int frames;
 
         Window(String name, int width, int height) {
@@ -63,12 +67,25 @@ final class HostFixture {
         int releases;
         /** While set, no surface can be made current, as when the platform's EGL fails. */
         boolean unavailable;
+        /** While set, making a surface current throws as when the device has no ES 2.0. */
+        boolean unsupported;
         final List<Window> releasedSurfaces = Collections.synchronizedList(new ArrayList<>());
+        /** Each frame rate passed, as "window rate". */
+        final List<String> frameRates = new ArrayList<>();
+        /** The seams that throw the next time they are called. */
+        final Set<String> failOnce = new HashSet<>();
+        /** Swaps, in order, as the window names. */
+        final List<String> swaps = Collections.synchronizedList(new ArrayList<>());
 
         @Override
         public Object makeCurrent(Object window) {
             Window w = (Window) window;
             ++makeCurrentCalls;
+            check(w.valid, "a surface was made for " + w + " while it was not valid");
+            fault(failOnce, "makeCurrent");
+            if (unsupported) {
+                throw new UnsupportedOperationException("no OpenGL ES 2.0 here");
+            }
             if (unavailable) {
                 return null;
             }
@@ -87,18 +104,34 @@ final class HostFixture {
 
         @Override
         public void swap(Object window) {
+            fault(failOnce, "swap");
             ++((Window) window).frames;
+            swaps.add(window.toString());
         }
 
         @Override
         public void releaseSurface(Object window) {
             releasedSurfaces.add((Window) window);
+            fault(failOnce, "releaseSurface");
         }
 
         @Override
         public void release() {
             ++releases;
             loseContext();
+            fault(failOnce, "release");
+        }
+
+        @Override
+        public boolean isValid(Object window) {
+            fault(failOnce, "isValid");
+            return ((Window) window).valid;
+        }
+
+        @Override
+        public void setFrameRate(Object window, float framesPerSecond) {
+            fault(failOnce, "setFrameRate");
+            frameRates.add(window + " " + framesPerSecond);
         }
 
         /** The context goes, as a lost context does; the next frame makes another. */
@@ -108,13 +141,39 @@ final class HostFixture {
         }
     }
 
+    /** Throws, once, if the seam is in the set. */
+    static void fault(Set<String> failOnce, String seam) {
+        boolean fail;
+        synchronized (failOnce) {
+            fail = failOnce.remove(seam);
+        }
+        if (fail) {
+            throw new IllegalStateException("a fault planted in " + seam);
+        }
+    }
+
     static final class Pacer implements PondHost.Pacer {
         volatile Thread renderThread = Thread.currentThread();
         int frameRequests;
+        volatile int wakes;
+        /** The seams that throw the next time they are called. */
+        final Set<String> failOnce = new HashSet<>();
+        /** The delay of the last idle call asked for; -1 for none. */
+        long idleWanted = -1;
 
         // Events are applied when a test runs a frame or the host's events.
         @Override
-        public void wake(PondHost host) {}
+        public void wake(PondHost host) {
+            fault(failOnce, "wake");
+            ++wakes;
+        }
+
+        @Override
+        public void requestIdle(PondHost host, long delayMillis) {
+            check(onRenderThread(), "an idle call was asked for off the render thread");
+            fault(failOnce, "requestIdle");
+            idleWanted = delayMillis;
+        }
 
         /** Whether a frame was asked for, and its earliest time (Long.MIN_VALUE: the next). */
         boolean frameWanted;
@@ -128,6 +187,7 @@ final class HostFixture {
         @Override
         public void requestFrameAt(PondHost host, long frameTimeNanos) {
             check(onRenderThread(), "a frame was asked for off the render thread");
+            fault(failOnce, frameTimeNanos == Long.MIN_VALUE ? "requestFrame" : "requestFrameAt");
             ++frameRequests;
             frameWanted = true;
             frameWantedAt = frameTimeNanos;
@@ -140,7 +200,7 @@ final class HostFixture {
     }
 
     /** The library, with each call written down as a line of text, and where it was made. */
-    final class CallLog implements PondHost.Library {
+    final class CallLog implements Library {
         final List<String> calls = new ArrayList<>();
         volatile String offThread;
 
@@ -169,19 +229,19 @@ final class HostFixture {
         @Override
         public void initScene() {
             note("initScene");
-            PondHost.NATIVE.initScene();
+            Library.NATIVE.initScene();
         }
 
         @Override
         public void clearScene() {
             note("clearScene");
-            PondHost.NATIVE.clearScene();
+            Library.NATIVE.clearScene();
         }
 
         @Override
         public void initRenderer() {
             note("initRenderer");
-            PondHost.NATIVE.initRenderer();
+            Library.NATIVE.initRenderer();
         }
 
         @Override
@@ -189,36 +249,47 @@ final class HostFixture {
             int worldWidth, int worldHeight, int viewWidth, int viewHeight, int viewOffsetX) {
             note("setScrollInfo " + worldWidth + " " + worldHeight + " " + viewWidth + " "
                 + viewHeight + " " + viewOffsetX);
-            PondHost.NATIVE.setScrollInfo(
+            Library.NATIVE.setScrollInfo(
                 worldWidth, worldHeight, viewWidth, viewHeight, viewOffsetX);
         }
 
         @Override
         public void step(float dt) {
             note("step " + dt);
-            PondHost.NATIVE.step(dt);
+            Library.NATIVE.step(dt);
         }
 
         @Override
         public void render() {
             note("render");
-            PondHost.NATIVE.render();
+            Library.NATIVE.render();
         }
 
         @Override
         public void touch(float x, float y) {
             note("touch " + x + " " + y);
-            PondHost.NATIVE.touch(x, y);
+            Library.NATIVE.touch(x, y);
         }
 
         @Override
         public void motion(float x, float y) {
             note("motion " + x + " " + y);
-            PondHost.NATIVE.motion(x, y);
+            Library.NATIVE.motion(x, y);
+        }
+    }
+
+    /** What the host reported, in order. */
+    static final class Reports implements PondHost.Reporter {
+        final List<String> reports = Collections.synchronizedList(new ArrayList<>());
+
+        @Override
+        public void report(String message, Throwable cause) {
+            reports.add(message + ": " + cause.getMessage());
         }
     }
 
     final Pacer pacer = new Pacer();
+    final Reports reports = new Reports();
     final MesaGl gl = new MesaGl();
     final CallLog log = new CallLog();
     final PondHost host;
@@ -232,15 +303,17 @@ final class HostFixture {
     /** Every fixture's pond starts from the same state of lrand48. */
     HostFixture(int maxFps) {
         NativeHarness.seed(1);
-        host = new PondHost(gl, pacer, maxFps, log);
+        host = new PondHost(gl, pacer, reports, maxFps, log);
         OPEN.add(this);
     }
 
     static void check(boolean condition, String what) { assertTrue(what, condition); }
 
     /** A new viewport of the host, detached by closeAll if the case does not detach it. */
-    PondHost.Viewport attach() {
-        PondHost.Viewport viewport = host.attach();
+    PondHost.Viewport attach() { return attach(false); }
+
+    PondHost.Viewport attach(boolean preview) {
+        PondHost.Viewport viewport = host.attach(preview);
         attached.add(viewport);
         return viewport;
     }
@@ -261,8 +334,10 @@ final class HostFixture {
     }
 
     /** A viewport with a surface of the given size, shown; nothing is applied yet. */
-    PondHost.Viewport shownViewport(Window window) {
-        PondHost.Viewport viewport = attach();
+    PondHost.Viewport shownViewport(Window window) { return shownViewport(window, false); }
+
+    PondHost.Viewport shownViewport(Window window, boolean preview) {
+        PondHost.Viewport viewport = attach(preview);
         viewport.surfaceCreated(window);
         viewport.surfaceChanged(window.width, window.height);
         viewport.visibilityChanged(true);

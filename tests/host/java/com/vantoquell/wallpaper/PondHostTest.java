@@ -60,8 +60,8 @@ public final class PondHostTest {
 
         home.surfaceChanged(WIDTH, HEIGHT);
         f.host.runEvents();
-        check(f.log.calls.equals(
-                  Arrays.asList(geometry(2 * WIDTH, HEIGHT, WIDTH, HEIGHT, 0), "initScene")),
+        check(f.log.calls.equals(Arrays.asList(
+                  geometry(2 * WIDTH, HEIGHT, WIDTH, HEIGHT, -WIDTH / 2), "initScene")),
             "seeding: " + f.log.calls);
         check(f.pacer.frameRequests == 1, "no frame was asked for once there was a pond");
         // Seeded from the geometry: the microbes are spread over the world, none at the origin.
@@ -90,7 +90,7 @@ public final class PondHostTest {
         home.surfaceChanged(480, 800);
         f.frames(1);
         check(f.log.count("initScene") == 1, "seeded again on a new size");
-        checkScrollInfo(new int[] {960, 800, 480, 800, 0}, "after a new size");
+        checkScrollInfo(new int[] {960, 800, 480, 800, -240}, "after a new size");
         f.detachAll(home);
     }
 
@@ -122,7 +122,7 @@ public final class PondHostTest {
             window.width = width;
             window.height = height;
             home.surfaceChanged(width, height);
-            home.offsetsChanged(xOffset);
+            home.offsetsChanged(xOffset, 1.0f);
             int start = f.log.calls.size();
             f.frames(1);
             String when = width + "x" + height + " at offset " + xOffset;
@@ -133,7 +133,7 @@ public final class PondHostTest {
                 when + ": surface size");
         }
         // A tap at surface x 100 on the last page is at scene x 100 + 500.
-        home.offsetsChanged(1.0f);
+        home.offsetsChanged(1.0f, 1.0f);
         home.touch(100.0f, 200.0f);
         home.motion(110.0f, 210.0f);
         int start = f.log.calls.size();
@@ -161,7 +161,7 @@ public final class PondHostTest {
         byte[] scene = NativeHarness.sceneBytes();
         // Stray frames and events change nothing.
         f.frames(30);
-        home.offsetsChanged(0.5f);
+        home.offsetsChanged(1.0f, 1.0f);
         f.host.runEvents();
         f.frames(30);
         check(f.log.calls.size() == calls, "native calls while invisible: " + f.log.since(calls));
@@ -176,7 +176,7 @@ public final class PondHostTest {
         check(f.pacer.frameRequests == requests + 1, "no frame asked for when shown again");
         f.frames(1);
         check(f.log.since(calls).equals(
-                  Arrays.asList(geometry(720, 640, 360, 640, -180), "step " + NO_STEP, "render")),
+                  Arrays.asList(geometry(720, 640, 360, 640, -360), "step " + NO_STEP, "render")),
             "the first frame when shown again: " + f.log.since(calls));
         f.detachAll(home);
     }
@@ -188,7 +188,7 @@ public final class PondHostTest {
         Window window = new Window("home", WIDTH, HEIGHT);
         PondHost.Viewport home = f.shownViewport(window);
         f.frames(300);
-        float maxStep = (float) PondHost.MAX_STEP_SECONDS;
+        float maxStep = (float) PondHost.LONGEST_STEP;
         // {seconds, whether the wallpaper is hidden meanwhile, the first step after it}
         Object[][] cases = {
             {300L, true, NO_STEP},
@@ -274,28 +274,38 @@ public final class PondHostTest {
         f.frames(60);
         float clock = NativeHarness.clock();
 
-        // The picker opens its preview over the home screen: both are visible for a while.
+        // The picker opens its preview over the home screen: both are visible for a while, and
+        // both are drawn each frame, each at its own size and page. The pond steps once a frame;
+        // the second engine's zero step only derives its view.
         Window previewWindow = new Window("preview", 300, 500);
         PondHost.Viewport preview = f.shownViewport(previewWindow);
         int start = f.log.calls.size();
-        f.frames(20);
+        f.frames(1);
+        check(f.log.since(start).equals(
+                  Arrays.asList(geometry(600, 500, 300, 500, -150), "step " + ONE_FRAME, "render",
+                      geometry(720, 640, 360, 640, -180), "step " + NO_STEP, "render")),
+            "a frame with two engines visible: " + f.log.since(start));
+        f.frames(19);
         home.visibilityChanged(false);
         f.frames(40);
         check(f.log.count("initScene") == 1, "the preview seeded the pond again");
         check(NativeHarness.clock() > clock, "the preview reset the clock");
         check(f.log.count("initRenderer") == 1, "a renderer again in the same context");
-        check(f.log.since(start).stream().filter(s -> s.startsWith("step ")).count() == 60,
-            "not one step a frame with two engines visible");
-        check(homeWindow.frames == 60 && previewWindow.frames == 60,
+        List<String> steps = f.log.since(start);
+        steps.removeIf(s -> !s.startsWith("step "));
+        check(steps.stream().filter(s -> !s.equals("step " + NO_STEP)).count() == 60
+                && steps.size() == 80,
+            "not one step a frame with two engines visible: " + steps.size() + " steps");
+        check(homeWindow.frames == 80 && previewWindow.frames == 60,
             "frames went to " + homeWindow.frames + " home, " + previewWindow.frames + " preview");
-        checkScrollInfo(new int[] {600, 500, 300, 500, 0}, "drawing the preview");
+        checkScrollInfo(new int[] {600, 500, 300, 500, -150}, "drawing the preview");
 
         // The preview goes. Its surface is released before surfaceDestroyed returns on the
         // main thread, which waits for the render thread.
         preview.visibilityChanged(false);
         Thread main = new Thread(preview::surfaceDestroyed, "main");
         main.start();
-        while (main.getState() != Thread.State.WAITING && main.isAlive()) {
+        while (main.getState() != Thread.State.TIMED_WAITING && main.isAlive()) {
             Thread.yield();
         }
         check(main.isAlive(), "surfaceDestroyed returned before the render thread had run");
@@ -310,8 +320,8 @@ public final class PondHostTest {
         f.frames(30);
         check(f.log.count("clearScene") == 0, "the preview cleared the pond");
         check(NativeHarness.clock() > clock, "the home pond stopped");
-        check(homeWindow.frames == 90, "the home screen was not drawn");
-        checkScrollInfo(new int[] {720, 640, 360, 640, 0}, "drawing the home screen again");
+        check(homeWindow.frames == 110, "the home screen was not drawn");
+        checkScrollInfo(new int[] {720, 640, 360, 640, -180}, "drawing the home screen again");
         check(NativeHarness.width() == WIDTH && NativeHarness.height() == HEIGHT
                 && HostFixture.litPixels() > 200,
             "the home pond was not drawn at its size");
@@ -451,7 +461,7 @@ public final class PondHostTest {
         Runnable scrolling = () -> {
             for (int i = 0; i < EVENTS; ++i) {
                 awaitFrames(done, 3 * i + 1);
-                home.offsetsChanged(xOffset(i));
+                home.offsetsChanged(xOffset(i), 1.0f);
             }
         };
         Runnable resizing = () -> {
@@ -551,7 +561,7 @@ public final class PondHostTest {
         window.width = WIDTH;
         window.height = HEIGHT;
         PondHost.Viewport replayed = g.shownViewport(window);
-        float page = 0.0f;
+        float page = PondHost.MIDDLE;
         for (List<String> events : boundaries) {
             for (String call : events) {
                 String[] p = call.split(" ");
@@ -565,7 +575,7 @@ public final class PondHostTest {
                     }
                     float xOffset = xOffsets.get(width + " " + p[5]);
                     if (xOffset != page) {
-                        replayed.offsetsChanged(xOffset);
+                        replayed.offsetsChanged(xOffset, 1.0f);
                         page = xOffset;
                     }
                 } else {
