@@ -39,7 +39,9 @@ public final class PondColors {
     public static boolean supportsDarkTheme() { return true; }
 
     /** A channel from 0 to 1 as 0 to 255, the way GL writes it to an 8-bit buffer. */
-    static int channel(float value) { return Math.round(Math.max(0.0f, Math.min(1.0f, value)) * 255); }
+    static int channel(float value) {
+        return Math.round(Math.max(0.0f, Math.min(1.0f, value)) * 255);
+    }
 
     private static int argb(float[] rgb) {
         return 0xff000000 | channel(rgb[0]) << 16 | channel(rgb[1]) << 8 | channel(rgb[2]);

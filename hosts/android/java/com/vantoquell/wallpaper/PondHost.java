@@ -135,6 +135,7 @@ public final class PondHost {
     private boolean framePending;
     private long lastFrameNanos;
     private long framePendingAt;
+    private int frameRequestFaults;
     private boolean powerSave;
 
     public PondHost(Gl gl, Pacer pacer, Reporter reporter) {
@@ -397,7 +398,7 @@ public final class PondHost {
 
     /**
      * Asks for the next frame, unless one no later is pending or there is nothing to draw. A
-     * request that fails is reported, and asked for again after the next event.
+     * request that fails is reported, and asked for again when the render thread next runs.
      */
     private void requestFrame() {
         long at = nextFrameAt();
@@ -412,9 +413,16 @@ public final class PondHost {
             }
             framePending = true;
             framePendingAt = at;
+            frameRequestFaults = 0;
         } catch (RuntimeException e) {
             framePending = false;
-            reporter.report("cannot ask for a frame", e);
+            if (frameRequestFaults++ == 0) {
+                reporter.report("cannot ask for a frame", e);
+            }
+            // The render thread asks again when it next runs, unless asking keeps failing.
+            if (frameRequestFaults < 3) {
+                events.post(() -> {});
+            }
         }
     }
 

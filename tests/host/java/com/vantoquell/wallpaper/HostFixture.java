@@ -8,6 +8,7 @@ import java.util.Collections;
 import java.util.HashSet;
 import java.util.List;
 import java.util.Set;
+import java.util.concurrent.Semaphore;
 
 /**
  * A PondHost on the real library and Mesa, with every native call it makes written down. The
@@ -74,6 +75,8 @@ final class HostFixture {
         final List<String> frameRates = new ArrayList<>();
         /** The seams that throw the next time they are called. */
         final Set<String> failOnce = new HashSet<>();
+        /** The seams that throw every time. */
+        final Set<String> failAlways = new HashSet<>();
         /** Swaps, in order, as the window names. */
         final List<String> swaps = Collections.synchronizedList(new ArrayList<>());
 
@@ -83,6 +86,7 @@ final class HostFixture {
             ++makeCurrentCalls;
             check(w.valid, "a surface was made for " + w + " while it was not valid");
             fault(failOnce, "makeCurrent");
+            fault(failAlways, "makeCurrent", false);
             if (unsupported) {
                 throw new UnsupportedOperationException("no OpenGL ES 2.0 here");
             }
@@ -105,6 +109,7 @@ final class HostFixture {
         @Override
         public void swap(Object window) {
             fault(failOnce, "swap");
+            fault(failAlways, "swap", false);
             ++((Window) window).frames;
             swaps.add(window.toString());
         }
@@ -113,6 +118,7 @@ final class HostFixture {
         public void releaseSurface(Object window) {
             releasedSurfaces.add((Window) window);
             fault(failOnce, "releaseSurface");
+            fault(failAlways, "releaseSurface", false);
         }
 
         @Override
@@ -120,17 +126,20 @@ final class HostFixture {
             ++releases;
             loseContext();
             fault(failOnce, "release");
+            fault(failAlways, "release", false);
         }
 
         @Override
         public boolean isValid(Object window) {
             fault(failOnce, "isValid");
+            fault(failAlways, "isValid", false);
             return ((Window) window).valid;
         }
 
         @Override
         public void setFrameRate(Object window, float framesPerSecond) {
             fault(failOnce, "setFrameRate");
+            fault(failAlways, "setFrameRate", false);
             frameRates.add(window + " " + framesPerSecond);
         }
 
@@ -142,10 +151,12 @@ final class HostFixture {
     }
 
     /** Throws, once, if the seam is in the set. */
-    static void fault(Set<String> failOnce, String seam) {
+    static void fault(Set<String> failOnce, String seam) { fault(failOnce, seam, true); }
+
+    static void fault(Set<String> seams, String seam, boolean once) {
         boolean fail;
-        synchronized (failOnce) {
-            fail = failOnce.remove(seam);
+        synchronized (seams) {
+            fail = once ? seams.remove(seam) : seams.contains(seam);
         }
         if (fail) {
             throw new IllegalStateException("a fault planted in " + seam);
@@ -156,6 +167,8 @@ final class HostFixture {
         volatile Thread renderThread = Thread.currentThread();
         int frameRequests;
         volatile int wakes;
+        /** Released at each wake, for a render thread that waits for them. */
+        final Semaphore woken = new Semaphore(0);
         /** The seams that throw the next time they are called. */
         final Set<String> failOnce = new HashSet<>();
         /** The delay of the last idle call asked for; -1 for none. */
@@ -166,6 +179,7 @@ final class HostFixture {
         public void wake(PondHost host) {
             fault(failOnce, "wake");
             ++wakes;
+            woken.release();
         }
 
         @Override
@@ -362,14 +376,28 @@ final class HostFixture {
     int display(int count, long interval) {
         int called = 0;
         for (int i = 0; i < count; ++i) {
-            now += interval;
-            if (pacer.frameWanted && now >= pacer.frameWantedAt) {
-                pacer.frameWanted = false;
-                host.frame(now);
-                ++called;
-            }
+            called += vsync(interval) ? 1 : 0;
         }
         return called;
+    }
+
+    /**
+     * One of the display's frames, interval after the last: the render thread first runs the
+     * events it was woken for, then the frame if one was asked for by now. Returns whether the
+     * host was called for a frame.
+     */
+    boolean vsync(long interval) {
+        now += interval;
+        if (pacer.woken.tryAcquire()) {
+            pacer.woken.drainPermits();
+            host.runEvents();
+        }
+        if (pacer.frameWanted && now >= pacer.frameWantedAt) {
+            pacer.frameWanted = false;
+            host.frame(now);
+            return true;
+        }
+        return false;
     }
 
     /** Detaches the viewports and applies it, which clears the pond. */
