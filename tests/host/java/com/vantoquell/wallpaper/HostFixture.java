@@ -217,6 +217,8 @@ final class HostFixture {
     final class CallLog implements Library {
         final List<String> calls = new ArrayList<>();
         volatile String offThread;
+        /** The calls that throw the next time they are made, as a library fault would. */
+        final Set<String> failOnce = new HashSet<>();
 
         private void note(String call) {
             if (!pacer.onRenderThread()) {
@@ -281,6 +283,7 @@ final class HostFixture {
 
         @Override
         public void touch(float x, float y) {
+            fault(failOnce, "touch");
             note("touch " + x + " " + y);
             Library.NATIVE.touch(x, y);
         }

@@ -7,8 +7,11 @@ import static com.vantoquell.wallpaper.HostFixture.check;
 
 import com.vantoquell.hosttest.NativeHarness;
 import com.vantoquell.wallpaper.HostFixture.Window;
+import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
+import java.util.concurrent.TimeUnit;
+import java.util.concurrent.atomic.AtomicBoolean;
 import org.junit.After;
 import org.junit.Test;
 
@@ -60,6 +63,44 @@ public final class PondHostFaultTest {
     }
 
     /**
+     * surfaceDestroyed on a main thread, queued behind what was sent before it; then a render
+     * thread runs the events it is woken for. Returns the surfaces released when it returned.
+     */
+    private static List<Window> destroyWhileRendering(HostFixture f, PondHost.Viewport home)
+        throws InterruptedException {
+        final AtomicBoolean running = new AtomicBoolean(true);
+        Thread render = new Thread(() -> {
+            while (running.get()) {
+                try {
+                    if (f.pacer.woken.tryAcquire(10, TimeUnit.MILLISECONDS)) {
+                        f.host.runEvents();
+                    }
+                } catch (InterruptedException e) {
+                    return;
+                }
+            }
+        }, "render");
+        f.pacer.renderThread = render;
+        final List<Window> releasedAtReturn = new ArrayList<>();
+        Thread main = new Thread(() -> {
+            home.surfaceDestroyed();
+            releasedAtReturn.addAll(f.gl.releasedSurfaces);
+        }, "main");
+        main.start();
+        while (main.getState() != Thread.State.TIMED_WAITING && main.isAlive()) {
+            Thread.yield();
+        }
+        render.start();
+        main.join(10_000); // a liveness guard only
+        boolean returned = !main.isAlive();
+        running.set(false);
+        render.join();
+        f.pacer.renderThread = Thread.currentThread();
+        check(returned, "surfaceDestroyed did not return");
+        return releasedAtReturn;
+    }
+
+    /**
      * The render thread waits for wakes; the first wake for surfaceDestroyed throws, and the
      * main thread still returns, after the surface was let go.
      */
@@ -72,32 +113,7 @@ public final class PondHostFaultTest {
         f.frames(3);
         f.gl.failOnce.add("releaseSurface");
         f.pacer.failOnce.add("wake");
-        final boolean[] running = {true};
-        Thread render = new Thread(() -> {
-            while (running[0]) {
-                try {
-                    if (f.pacer.woken.tryAcquire(10, java.util.concurrent.TimeUnit.MILLISECONDS)) {
-                        f.host.runEvents();
-                    }
-                } catch (InterruptedException e) {
-                    return;
-                }
-            }
-        }, "render");
-        f.pacer.renderThread = render;
-        final List<Window> releasedAtReturn = new java.util.ArrayList<>();
-        Thread main = new Thread(() -> {
-            home.surfaceDestroyed();
-            releasedAtReturn.addAll(f.gl.releasedSurfaces);
-        }, "main");
-        render.start();
-        main.start();
-        main.join(10_000); // a liveness guard only
-        boolean returned = !main.isAlive();
-        running[0] = false;
-        render.join();
-        f.pacer.renderThread = Thread.currentThread();
-        check(returned, "surfaceDestroyed did not return after a failed wake");
+        List<Window> releasedAtReturn = destroyWhileRendering(f, home);
         check(releasedAtReturn.equals(Arrays.asList(window)),
             "surfaceDestroyed returned before its surface was let go: " + releasedAtReturn);
         check(reportsOf(f, "wake") == 1 && reportsOf(f, "releaseSurface") == 1,
@@ -106,6 +122,27 @@ public final class PondHostFaultTest {
         int makeCurrent = f.gl.makeCurrentCalls;
         f.frames(10);
         check(f.gl.makeCurrentCalls == makeCurrent, "the destroyed surface was drawn into");
+        f.detachAll(home);
+    }
+
+    /**
+     * An event that throws is reported; the events queued after it still run, and a
+     * surfaceDestroyed behind it returns only once its surface is let go.
+     */
+    @Test
+    public void anEventThatThrowsIsReportedAndTheRestStillRun() throws InterruptedException {
+        HostFixture f = new HostFixture();
+        Window window = new Window("home", WIDTH, HEIGHT);
+        PondHost.Viewport home = f.shownViewport(window);
+        f.frames(3);
+        f.log.failOnce.add("touch");
+        home.touch(100.0f, 200.0f);
+        home.motion(110.0f, 210.0f);
+        List<Window> releasedAtReturn = destroyWhileRendering(f, home);
+        check(releasedAtReturn.equals(Arrays.asList(window)),
+            "surfaceDestroyed returned before its surface was let go: " + releasedAtReturn);
+        check(reportsOf(f, "touch") == 1, "reports " + f.reports.reports);
+        check(f.log.count("motion") == 1, "the motion after the failed touch was lost");
         f.detachAll(home);
     }
 
@@ -125,8 +162,9 @@ public final class PondHostFaultTest {
         tries = f.gl.makeCurrentCalls - tries;
         check(reportsOf(f, "swap") == 1, "reports " + f.reports.reports);
         check(tries >= 4 && tries <= 8, tries + " tries in 3 s: no back-off");
-        check(f.gl.releasedSurfaces.size() == tries, "failed surfaces kept: " + tries + " tries, "
-                + f.gl.releasedSurfaces.size() + " released");
+        check(f.gl.releasedSurfaces.size() == tries,
+            "failed surfaces kept: " + tries + " tries, " + f.gl.releasedSurfaces.size()
+                + " released");
         // The window goes invalid: MesaGl fails the case if a surface is made for it.
         window.valid = false;
         f.gl.failAlways.clear();

@@ -51,7 +51,8 @@ public final class PondHostPhoneTest {
             check(window.frames == before + 1, "a scroll frame was not drawn: " + i);
             int expected = -Math.round(i / 59.0f * WIDTH);
             check(NativeHarness.scrollInfo()[4] == expected,
-                "frame " + i + " drew offset " + NativeHarness.scrollInfo()[4] + ", not " + expected);
+                "frame " + i + " drew offset " + NativeHarness.scrollInfo()[4] + ", not "
+                    + expected);
         }
         check(drawn(f, window, 119, VSYNC_120) == 119, "not every frame in the quiet second");
         check(drawn(f, window, 241, VSYNC_120) <= 61, "not back at the cap after a quiet second");
@@ -144,7 +145,8 @@ public final class PondHostPhoneTest {
         check(Arrays.equals(NativeHarness.sceneBytes(), scene), "the pond changed while hidden");
         home.visibilityChanged(true);
         f.frames(3);
-        check(f.gl.contexts == 2 && f.log.count("initRenderer") == 2, "no new context and renderer");
+        check(
+            f.gl.contexts == 2 && f.log.count("initRenderer") == 2, "no new context and renderer");
         check(HostFixture.litPixels() > 200, "the pond was not drawn after the long hide");
 
         home.visibilityChanged(false);
@@ -205,7 +207,8 @@ public final class PondHostPhoneTest {
         PondHost.Viewport home = f.shownViewport(new Window("home", WIDTH, HEIGHT));
         f.host.runEvents();
         // The colours the library seeded its microbes with, as an 8-bit buffer holds them.
-        ByteBuffer scene = ByteBuffer.wrap(NativeHarness.sceneBytes()).order(ByteOrder.LITTLE_ENDIAN);
+        ByteBuffer scene =
+            ByteBuffer.wrap(NativeHarness.sceneBytes()).order(ByteOrder.LITTLE_ENDIAN);
         Set<Integer> seeded = new LinkedHashSet<>();
         for (int i = 0; i < 30; ++i) {
             int red = PondColors.channel(scene.getFloat(52 * i + 24));
