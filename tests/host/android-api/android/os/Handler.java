@@ -9,6 +9,8 @@ public class Handler {
         throw new RuntimeException("Stub!");
     }
 
+    public final void removeCallbacks(Runnable r) { throw new RuntimeException("Stub!"); }
+
     public final void removeCallbacksAndMessages(Object token) {
         throw new RuntimeException("Stub!");
     }

@@ -73,7 +73,10 @@ public final class PondHost {
          */
         void requestFrameAt(PondHost host, long frameTimeNanos);
 
-        /** On the render thread: have it call {@link PondHost#idle()} once, delayMillis later. */
+        /**
+         * On the render thread: have it call {@link PondHost#idle()} once, delayMillis later, in
+         * place of any idle call asked for before.
+         */
         void requestIdle(PondHost host, long delayMillis);
 
         /** Whether the calling thread is the render thread. */
@@ -120,7 +123,6 @@ public final class PondHost {
     private final List<Viewport> viewports = new ArrayList<>();
     private final FrameClock clock;
     private long shows;
-    private long hiddenAtShows = -1;
     private boolean seeded;
     private boolean stopped;
     private Object rendererContext;
@@ -372,13 +374,13 @@ public final class PondHost {
     }
 
     /**
-     * On the render thread, some time after the pond was hidden: if it has not been shown since,
-     * the surfaces and the context are let go.
+     * On the render thread, some time after the pond was hidden: if nothing is visible, the
+     * surfaces and the context are let go.
      */
     public void idle() {
         requireRenderThread();
         applyEvents();
-        if (shows == hiddenAtShows && !anyVisible()) {
+        if (!anyVisible()) {
             releaseGl();
         }
     }
@@ -576,9 +578,9 @@ public final class PondHost {
                 clock.restart();
             }
         }
+        boolean wasVisible = viewport.visible;
         viewport.visible = visible;
-        if (!visible && !anyVisible() && hiddenAtShows != shows) {
-            hiddenAtShows = shows;
+        if (wasVisible && !anyVisible()) {
             try {
                 pacer.requestIdle(this, HIDDEN_RELEASE_MILLIS);
             } catch (RuntimeException e) {

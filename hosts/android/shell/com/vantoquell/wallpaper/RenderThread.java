@@ -16,8 +16,10 @@ final class RenderThread implements PondHost.Pacer {
     private volatile HandlerThread thread;
     private volatile HandlerThread ending;
     private Handler handler;
-    // The one frame callback, so that each request replaces the last. Render thread only.
+    // The one frame callback and the one idle call, so that each request replaces the last.
+    // Render thread only.
     private Choreographer.FrameCallback frame;
+    private Runnable idle;
 
     @Override
     public void wake(PondHost host) {
@@ -42,7 +44,12 @@ final class RenderThread implements PondHost.Pacer {
 
     @Override
     public void requestIdle(PondHost host, long delayMillis) {
-        handler().postDelayed(host::idle, delayMillis);
+        if (idle == null) {
+            idle = host::idle;
+        }
+        Handler h = handler();
+        h.removeCallbacks(idle);
+        h.postDelayed(idle, delayMillis);
     }
 
     @Override

@@ -201,6 +201,8 @@ final class HostFixture {
         @Override
         public void requestFrameAt(PondHost host, long frameTimeNanos) {
             check(onRenderThread(), "a frame was asked for off the render thread");
+            // A request replaces the last, also when it fails.
+            frameWanted = false;
             fault(failOnce, frameTimeNanos == Long.MIN_VALUE ? "requestFrame" : "requestFrameAt");
             ++frameRequests;
             frameWanted = true;
@@ -219,6 +221,8 @@ final class HostFixture {
         volatile String offThread;
         /** The calls that throw the next time they are made, as a library fault would. */
         final Set<String> failOnce = new HashSet<>();
+        /** Run at the next clearScene, as if another thread did it meanwhile. */
+        volatile Runnable atClearScene;
 
         private void note(String call) {
             if (!pacer.onRenderThread()) {
@@ -251,6 +255,11 @@ final class HostFixture {
         @Override
         public void clearScene() {
             note("clearScene");
+            Runnable meanwhile = atClearScene;
+            atClearScene = null;
+            if (meanwhile != null) {
+                meanwhile.run();
+            }
             Library.NATIVE.clearScene();
         }
 

@@ -47,11 +47,13 @@ public final class PondHostFaultTest {
             // setFrameRate is called when the rate changes: a scroll makes it change.
             home.offsetsChanged(1.0f, 1.0f);
             home.touch(100.0f, 200.0f);
-            int drawn = window.frames;
             f.display(240, FRAME / 2);
             check(reportsOf(f, seam) == 1, seam + ": reports " + f.reports.reports);
             check(f.log.count("touch") == 1, seam + ": the touch was lost");
-            check(window.frames > drawn + 60, seam + ": the pond stopped at " + window.frames);
+            // Two seconds at 60 Hz, long after the scroll: at the cap of 30 fps.
+            int drawn = window.frames;
+            f.display(120, FRAME / 2);
+            check(window.frames - drawn == 60, seam + ": " + (window.frames - drawn) + " frames");
             f.detachAll(home);
         }
     }
@@ -193,11 +195,20 @@ public final class PondHostFaultTest {
         check(NativeHarness.sceneBytes() == null, "the pond outlived its engines");
     }
 
+    private static boolean refused(HostFixture f) {
+        try {
+            f.attach();
+            return false;
+        } catch (IllegalStateException e) {
+            return true;
+        }
+    }
+
     /**
-     * A viewport detaches, another attaches and detaches, before the render thread runs: the
-     * pond is not another host's while those events wait. The next host seeds at its own size;
-     * the first, back at its old size, passes its scroll info again. A release that throws does
-     * not lock the others out.
+     * A viewport detaches, another attaches and detaches, before the render thread runs, and
+     * again while it lets go of the pond: the pond is not another host's while those events
+     * wait. The next host seeds at its own size; the first, back at its old size, passes its
+     * scroll info again. A release that throws does not lock the others out.
      */
     @Test
     public void thePondPassesOnlyOnceTheQueueIsEmpty() {
@@ -208,14 +219,12 @@ public final class PondHostFaultTest {
         PondHost.Viewport b = first.shownViewport(new Window("second", WIDTH, HEIGHT));
         b.detach();
         HostFixture next = new HostFixture();
-        boolean refused = false;
-        try {
-            next.attach();
-        } catch (IllegalStateException e) {
-            refused = true;
-        }
-        check(refused, "another host took the pond while events of the first were queued");
+        check(refused(next), "another host took the pond while events of the first were queued");
+        first.log.atClearScene =
+            () -> first.shownViewport(new Window("third", WIDTH, HEIGHT)).detach();
         first.gl.failOnce.add("release");
+        first.host.runEvents();
+        check(refused(next), "another host took the pond while the first let go of it");
         first.host.runEvents();
         check(NativeHarness.sceneBytes() == null, "the pond outlived the first host's engines");
 
