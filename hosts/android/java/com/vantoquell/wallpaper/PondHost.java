@@ -629,6 +629,9 @@ public final class PondHost {
             seeded = false;
         }
         releaseGl();
+        // A frame asked for now may never come (the render thread may end): the next viewport
+        // asks afresh.
+        framePending = false;
     }
 
     /**

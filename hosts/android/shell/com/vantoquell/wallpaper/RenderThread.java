@@ -10,12 +10,14 @@ import android.view.Choreographer;
  * the next wake starts another.
  */
 final class RenderThread implements PondHost.Pacer {
-    // Written under this lock, read without it (onRenderThread is asked on the render thread
-    // while the main thread may hold the lock waiting for the ending thread). An ending thread
-    // still runs what was posted to it before it ends.
+    // Written under this lock, read without it: the main thread may hold the lock while it
+    // waits for the ending thread, which still runs what was posted to it before it ends, and
+    // must not wait for the lock in turn.
     private volatile HandlerThread thread;
     private volatile HandlerThread ending;
-    private Handler handler;
+    private volatile Handler handler;
+    // The host served, so that a new thread first applies what an ending one left queued.
+    private volatile PondHost host;
     // The one frame callback and the one idle call, so that each request replaces the last.
     // Render thread only.
     private Choreographer.FrameCallback frame;
@@ -23,7 +25,11 @@ final class RenderThread implements PondHost.Pacer {
 
     @Override
     public void wake(PondHost host) {
-        handler().post(host::runEvents);
+        this.host = host;
+        Handler h = handler();
+        if (h != null) {
+            h.post(host::runEvents);
+        }
     }
 
     @Override
@@ -48,8 +54,10 @@ final class RenderThread implements PondHost.Pacer {
             idle = host::idle;
         }
         Handler h = handler();
-        h.removeCallbacks(idle);
-        h.postDelayed(idle, delayMillis);
+        if (h != null) {
+            h.removeCallbacks(idle);
+            h.postDelayed(idle, delayMillis);
+        }
     }
 
     @Override
@@ -68,7 +76,20 @@ final class RenderThread implements PondHost.Pacer {
         }
     }
 
-    private synchronized Handler handler() {
+    /**
+     * The running thread's handler, started if there is none; null on an ending thread while
+     * there is none: what it wanted to wake for stays queued, and the next thread applies it
+     * first.
+     */
+    private Handler handler() {
+        Handler h = handler;
+        if (h != null || Thread.currentThread() == ending) {
+            return h;
+        }
+        return startedHandler();
+    }
+
+    private synchronized Handler startedHandler() {
         if (thread == null) {
             // One thread at a time calls the pond: the last one first runs what it has.
             if (ending != null) {
@@ -78,6 +99,10 @@ final class RenderThread implements PondHost.Pacer {
             thread = new HandlerThread("pond-render");
             thread.start();
             handler = new Handler(thread.getLooper());
+            PondHost served = host;
+            if (served != null) {
+                handler.post(served::runEvents);
+            }
         }
         return handler;
     }
