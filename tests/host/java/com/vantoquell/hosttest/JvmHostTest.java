@@ -63,7 +63,7 @@ public final class JvmHostTest {
         byte[] untouched = NativeHarness.readPixels();
         check((untouched[0] & 0xff) == 255 && untouched[1] == 0, "render without a scene drew");
 
-        // Start-up as a wallpaper service does it: geometry, scene, renderer.
+        // Start-up as a wallpaper service does it: scroll info, scene, renderer.
         Native.setScrollInfo(2 * WIDTH, HEIGHT, WIDTH, HEIGHT, 0);
         Native.initScene();
         Native.initRenderer();

@@ -29,7 +29,7 @@ public final class PondHostTest {
     private static final float NO_STEP = 0.0f;
     private static final float ONE_FRAME = (float) (FRAME / 1e9);
 
-    private static String geometry(int... fields) {
+    private static String scrollInfoCall(int... fields) {
         StringBuilder s = new StringBuilder("setScrollInfo");
         for (int f : fields) {
             s.append(' ').append(f);
@@ -61,10 +61,10 @@ public final class PondHostTest {
         home.surfaceChanged(WIDTH, HEIGHT);
         f.host.runEvents();
         check(f.log.calls.equals(Arrays.asList(
-                  geometry(2 * WIDTH, HEIGHT, WIDTH, HEIGHT, -WIDTH / 2), "initScene")),
+                  scrollInfoCall(2 * WIDTH, HEIGHT, WIDTH, HEIGHT, -WIDTH / 2), "initScene")),
             "seeding: " + f.log.calls);
         check(f.pacer.frameRequests == 1, "no frame was asked for once there was a pond");
-        // Seeded from the geometry: the microbes are spread over the world, none at the origin.
+        // Seeded from the scroll info: the microbes are spread over the world, none at the origin.
         ByteBuffer scene =
             ByteBuffer.wrap(NativeHarness.sceneBytes()).order(ByteOrder.LITTLE_ENDIAN);
         int spread = 0;
@@ -84,7 +84,7 @@ public final class PondHostTest {
                   "step " + ONE_FRAME, "render", "step " + ONE_FRAME, "render")),
             "the first frames: " + frames);
 
-        // Later sizes reach the geometry but never seed again.
+        // Later sizes reach the scroll info but never seed again.
         window.width = 480;
         window.height = 800;
         home.surfaceChanged(480, 800);
@@ -98,7 +98,7 @@ public final class PondHostTest {
      * Each size and page reaches setScrollInfo before the next step, and touches follow the page.
      */
     @Test
-    public void geometry() {
+    public void scrollInfo() {
         HostFixture f = new HostFixture();
         Window window = new Window("home", WIDTH, HEIGHT);
         PondHost.Viewport home = f.shownViewport(window);
@@ -127,8 +127,8 @@ public final class PondHostTest {
             f.frames(1);
             String when = width + "x" + height + " at offset " + xOffset;
             checkScrollInfo(expected, when);
-            check(f.log.since(start).get(0).equals(geometry(expected)),
-                when + ": the geometry did not come before the step: " + f.log.since(start));
+            check(f.log.since(start).get(0).equals(scrollInfoCall(expected)),
+                when + ": the scroll info did not come before the step: " + f.log.since(start));
             check(NativeHarness.width() == width && NativeHarness.height() == height,
                 when + ": surface size");
         }
@@ -138,7 +138,7 @@ public final class PondHostTest {
         home.motion(110.0f, 210.0f);
         int start = f.log.calls.size();
         f.frames(1);
-        check(f.log.since(start).equals(Arrays.asList(geometry(1000, 900, 500, 900, -500),
+        check(f.log.since(start).equals(Arrays.asList(scrollInfoCall(1000, 900, 500, 900, -500),
                   "touch 600.0 200.0", "motion 610.0 210.0", "step " + ONE_FRAME, "render")),
             "a touch on the last page: " + f.log.since(start));
         f.detachAll(home);
@@ -175,8 +175,8 @@ public final class PondHostTest {
         f.host.runEvents();
         check(f.pacer.frameRequests == requests + 1, "no frame asked for when shown again");
         f.frames(1);
-        check(f.log.since(calls).equals(
-                  Arrays.asList(geometry(720, 640, 360, 640, -360), "step " + NO_STEP, "render")),
+        check(f.log.since(calls).equals(Arrays.asList(
+                  scrollInfoCall(720, 640, 360, 640, -360), "step " + NO_STEP, "render")),
             "the first frame when shown again: " + f.log.since(calls));
         f.detachAll(home);
     }
@@ -281,9 +281,9 @@ public final class PondHostTest {
         PondHost.Viewport preview = f.shownViewport(previewWindow);
         int start = f.log.calls.size();
         f.frames(1);
-        check(f.log.since(start).equals(
-                  Arrays.asList(geometry(600, 500, 300, 500, -150), "step " + ONE_FRAME, "render",
-                      geometry(720, 640, 360, 640, -180), "step " + NO_STEP, "render")),
+        check(f.log.since(start).equals(Arrays.asList(scrollInfoCall(600, 500, 300, 500, -150),
+                  "step " + ONE_FRAME, "render", scrollInfoCall(720, 640, 360, 640, -180),
+                  "step " + NO_STEP, "render")),
             "a frame with two engines visible: " + f.log.since(start));
         f.frames(19);
         home.visibilityChanged(false);
@@ -495,7 +495,7 @@ public final class PondHostTest {
             sentX.put(300.5f + i, motionX(i));
             sentX.put(400.5f + i, motionX(i) + 1);
         }
-        // The page each geometry was passed at: its width and viewOffsetX give xOffset.
+        // The page each scroll info was passed at: its width and viewOffsetX give xOffset.
         Map<String, Float> xOffsets = new HashMap<>();
         for (int i = 0; i < EVENTS; ++i) {
             for (int width : new int[] {width(0), width(1)}) {
@@ -507,7 +507,7 @@ public final class PondHostTest {
         float lastTouchY = 0.0f;
         float[] lastMotionY = {0.0f, 0.0f};
         int offset = 0;
-        String lastGeometry = "";
+        String lastScrollInfo = "";
         int touches = 0;
         int motions = 0;
         String previous = "";
@@ -520,7 +520,7 @@ public final class PondHostTest {
                 check(previous.startsWith("step "), "render without a step before it");
             } else if (p[0].equals("setScrollInfo")) {
                 offset = Integer.parseInt(p[5]);
-                lastGeometry = call;
+                lastScrollInfo = call;
                 between.add(call);
             } else if (p[0].equals("touch") || p[0].equals("motion")) {
                 check(!previous.startsWith("step "), call + " between a step and its render");
@@ -546,9 +546,9 @@ public final class PondHostTest {
         check(boundaries.size() == done[0], "not every frame was drawn");
         int lastWidth = width(SIZES - 1);
         int lastHeight = height(SIZES - 1);
-        check(lastGeometry.equals(geometry(2 * lastWidth, lastHeight, lastWidth, lastHeight,
+        check(lastScrollInfo.equals(scrollInfoCall(2 * lastWidth, lastHeight, lastWidth, lastHeight,
                   -Math.round(xOffset(EVENTS - 1) * lastWidth))),
-            "the last size and page sent were not the last passed: " + lastGeometry);
+            "the last size and page sent were not the last passed: " + lastScrollInfo);
         byte[] expectedScene = NativeHarness.sceneBytes();
         float expectedClock = NativeHarness.clock();
         List<String> expectedCalls = new ArrayList<>(f.log.calls);
