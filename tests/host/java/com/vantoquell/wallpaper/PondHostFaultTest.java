@@ -32,8 +32,9 @@ public final class PondHostFaultTest {
      */
     @Test
     public void eachSeamThrowingOnceIsReportedAndThePondGoesOn() {
-        String[] glSeams = {"makeCurrent", "swap", "isValid", "setFrameRate"};
-        String[] pacerSeams = {"requestFrame", "requestFrameAt", "wake"};
+        String[] glSeams = {
+            "makeCurrent", "swap", "isValid", "setFrameRate", "releaseSurface", "release"};
+        String[] pacerSeams = {"requestFrame", "requestFrameAt", "wake", "requestIdle"};
         for (String seam : concat(glSeams, pacerSeams)) {
             HostFixture f = new HostFixture();
             Window window = new Window("home", WIDTH, HEIGHT);
@@ -44,7 +45,13 @@ public final class PondHostFaultTest {
             } else {
                 f.pacer.failOnce.add(seam);
             }
-            // setFrameRate is called when the rate changes: a scroll makes it change.
+            // What calls every seam: a new surface behind the same holder lets go of the old
+            // one; a hide asks for the idle call; memory trimmed while hidden lets go of the
+            // context; a scroll changes the frame rate.
+            home.surfaceCreated(window);
+            home.visibilityChanged(false);
+            f.host.trimMemory();
+            home.visibilityChanged(true);
             home.offsetsChanged(1.0f, 1.0f);
             home.touch(100.0f, 200.0f);
             f.display(240, FRAME / 2);
