@@ -16,6 +16,7 @@ packages=(
     libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
     android-liblog-dev
     default-jdk-headless
+    aapt android-framework-res netpbm
     glslang-tools
     libpng-dev libwebp-dev libglfw3-dev
     xvfb xdotool xauth

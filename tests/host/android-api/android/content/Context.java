@@ -7,4 +7,8 @@ public abstract class Context {
     public Context() {}
 
     public abstract Object getSystemService(String name);
+
+    public abstract void startActivity(Intent intent);
+
+    public abstract void startActivity(Intent intent, android.os.Bundle options);
 }
