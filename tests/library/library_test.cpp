@@ -1,19 +1,26 @@
 // The shared library as its host sees it: loaded by path with the process's own search path,
 // exporting exactly what bridge/exports.map lists, importing only the GL functions of
-// render/gl_functions.h.
+// render/gl_functions.h; and the host's Java class and the export map declaring exactly the
+// native methods of bridge/native_methods.h.
 #include <dlfcn.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "bridge/bridge.h"
+#include "bridge/native_methods.h"
 #include "render/gl_functions.h"
 #include "support/command_lines.h"
+#include "support/files.h"
 
 namespace {
 
@@ -136,6 +143,111 @@ TEST(Library, LoadSegmentsAreAlignedTo16K) {
         }
     }
     EXPECT_GT(loads, 0);
+}
+
+// The Java type of a JNI parameter type.
+template <typename Parameter>
+const char* javaType() {
+    static_assert(std::is_same_v<Parameter, jint> || std::is_same_v<Parameter, jfloat>);
+    return std::is_same_v<Parameter, jint> ? "int" : "float";
+}
+
+// A static native method's Java declaration, as nativeDeclarations writes it, for the C
+// function that implements it.
+// The parameter types, each after a comma but the first.
+std::string typeList(const std::vector<std::string>& types) {
+    std::string list;
+    for (const std::string& type : types) {
+        list += (list.empty() ? "" : ", ") + type;
+    }
+    return list;
+}
+
+template <typename... Parameters>
+std::string javaDeclaration(const std::string& name, void (*)(JNIEnv*, jclass, Parameters...)) {
+    return "static native void " + name + "(" + typeList({javaType<Parameters>()...}) + ")";
+}
+
+// The name of a method's C function, as text.
+#define TEXT_OF(text) #text
+#define EXPANDED_TEXT_OF(text) TEXT_OF(text)
+#define SYMBOL_OF(name) EXPANDED_TEXT_OF(VANTOQUELL_NATIVE(name))
+
+// The methods of the list as Native.java must declare them, in the list's order.
+const std::vector<std::string> kJavaDeclarations = {
+#define DECLARATION(name) \
+    javaDeclaration(#name, static_cast<decltype(&VANTOQUELL_NATIVE(name))>(nullptr)),
+    VANTOQUELL_NATIVE_METHODS(DECLARATION)
+#undef DECLARATION
+};
+
+// The C functions of the list's methods, by the symbol each is exported under.
+const std::set<std::string> kNativeSymbols = {
+#define SYMBOL(name) SYMBOL_OF(name),
+    VANTOQUELL_NATIVE_METHODS(SYMBOL)
+#undef SYMBOL
+};
+
+// A Java source without its comments (none of Native.java's holds a quote).
+std::string withoutComments(const std::string& source) {
+    return std::regex_replace(source, std::regex(R"(/\*[^]*?\*/|//[^\n]*)"), " ");
+}
+
+// Each native method that the source declares, in its order, as "static native void
+// name(int, float)": the modifiers but static, and the parameters' names, left out.
+std::vector<std::string> nativeDeclarations(const std::string& source) {
+    const std::regex declaration(R"(((?:\w+\s+)*)native\s+(\w+)\s+(\w+)\s*\(([^)]*)\)\s*;)");
+    const std::regex parameter(R"((\w+)\s+\w+\s*(,|$))");
+    std::vector<std::string> found;
+    for (std::sregex_iterator m(source.begin(), source.end(), declaration), end; m != end; ++m) {
+        const std::string modifiers = " " + (*m)[1].str();
+        const std::string parameters = (*m)[4].str();
+        std::vector<std::string> types;
+        for (std::sregex_iterator p(parameters.begin(), parameters.end(), parameter); p != end;
+             ++p) {
+            types.push_back((*p)[1].str());
+        }
+        const bool isStatic = std::regex_search(modifiers, std::regex(R"(\sstatic\s)"));
+        found.push_back(std::string(isStatic ? "static " : "") + "native " + (*m)[2].str() + " " +
+                        (*m)[3].str() + "(" + typeList(types) + ")");
+    }
+    return found;
+}
+
+TEST(NativeMethods, JavaClassDeclaresTheListsMethodsInOrderWithTheirParameters) {
+    const std::string source = withoutComments(vtest::readFile(NATIVE_JAVA));
+    ASSERT_FALSE(source.empty()) << "cannot read " << NATIVE_JAVA;
+    EXPECT_EQ(nativeDeclarations(source), kJavaDeclarations);
+    // Every native method of the class was read above.
+    const std::regex native(R"(\bnative\b)");
+    EXPECT_EQ(std::distance(std::sregex_iterator(source.begin(), source.end(), native),
+                            std::sregex_iterator()),
+              static_cast<std::ptrdiff_t>(kJavaDeclarations.size()));
+}
+
+TEST(NativeMethods, CFunctionsAreNamedForTheJavaClassAsJniBindsThem) {
+    const std::string source = withoutComments(vtest::readFile(NATIVE_JAVA));
+    std::smatch package, javaClass;
+    ASSERT_TRUE(std::regex_search(source, package, std::regex(R"(\bpackage\s+([\w.]+)\s*;)")));
+    ASSERT_TRUE(std::regex_search(source, javaClass, std::regex(R"(\bclass\s+(\w+))")));
+    // JNI's short name: "Java_", the package with '_' for '.', '_', the class, '_', the method;
+    // no name holds a '_' or another character that JNI would escape.
+    std::string prefix = "Java_" + package[1].str() + "_" + javaClass[1].str() + "_";
+    std::replace(prefix.begin(), prefix.end(), '.', '_');
+#define EXPECT_JNI_NAME(name) EXPECT_EQ(SYMBOL_OF(name), prefix + #name);
+    VANTOQUELL_NATIVE_METHODS(EXPECT_JNI_NAME)
+#undef EXPECT_JNI_NAME
+    EXPECT_TRUE(std::regex_match(prefix, std::regex("Java_([A-Za-z0-9]+_)+")));
+}
+
+TEST(NativeMethods, ExportMapListsEachMethodAndNoOtherJniFunction) {
+    std::set<std::string> jni;
+    for (const std::string& name : kExports) {
+        if (name.rfind("Java_", 0) == 0) {
+            jni.insert(name);
+        }
+    }
+    EXPECT_EQ(jni, kNativeSymbols);
 }
 
 }  // namespace
