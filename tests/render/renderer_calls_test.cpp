@@ -111,14 +111,10 @@ class RendererCallsTest : public GlTest {
     }
 
     void nameSources(GlRecorder& gl) {
-        gl.nameText(shaders::Microbe_vert, "Microbe_vert");
-        gl.nameText(shaders::Microbe_frag, "Microbe_frag");
-        gl.nameText(shaders::Food_vert, "Food_vert");
-        gl.nameText(shaders::Food_frag, "Food_frag");
-        gl.nameText(shaders::DeadMicrobe_vert, "DeadMicrobe_vert");
-        gl.nameText(shaders::DeadMicrobe_frag, "DeadMicrobe_frag");
-        gl.nameText(shaders::Decoration_vert, "Decoration_vert");
-        gl.nameText(shaders::Decoration_frag, "Decoration_frag");
+        for (const shaders::Program& p : shaders::kPrograms) {
+            gl.nameText(p.vertex, std::string(p.name) + "_vert");
+            gl.nameText(p.fragment, std::string(p.name) + "_frag");
+        }
     }
 
     // A frame of the zero scene, recorded.
