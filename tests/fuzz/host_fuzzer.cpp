@@ -33,7 +33,9 @@
 #include "simulation/world.h"
 #include "support/headless_context.h"
 #include "support/host_calls.h"
+#include "support/load_state.h"
 #include "support/random_control.h"
+#include "support/scenes.h"
 
 namespace {
 
@@ -171,46 +173,20 @@ void trace(const char* call, const char* format = "", double a = 0, double b = 0
 
 constexpr int kSceneWords = static_cast<int>(sizeof(Scene) / sizeof(float));
 
-// The byte offset of the first word of the scene that is not finite, or -1.
-int firstNonFinite(const Scene& s) {
-    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&s);
-    for (int i = 0; i < kSceneWords; ++i) {
-        float f;
-        std::memcpy(&f, bytes + sizeof f * static_cast<size_t>(i), sizeof f);
-        if (!std::isfinite(f)) {
-            return i * static_cast<int>(sizeof f);
-        }
-    }
-    return -1;
-}
-
 void expectFinite(const char* call, const Scene& s, const char* what) {
-    int offset = firstNonFinite(s);
-    if (offset >= 0) {
+    const int word = vtest::firstNonFinite(s);
+    if (word >= 0) {
         char text[160];
-        std::snprintf(text, sizeof text, "%s (scene byte %d)", what, offset);
+        std::snprintf(text, sizeof text, "%s (scene byte %d)", what,
+                      word * static_cast<int>(sizeof(float)));
         broken(call, text);
     }
 }
 
-template <typename Record, size_t N, typename InUse>
-int countInUse(const Record (&slots)[N], InUse inUse) {
-    int n = 0;
-    for (const Record& r : slots) {
-        n += inUse(r) ? 1 : 0;
-    }
-    return n;
-}
-
 void checkCapacity(const char* call, const Scene& s) {
-    const float bottom = worldBounds.bottom;
-    if (countInUse(s.microbes, [](const Microbe& m) { return isLive(m); }) > kMaxMicrobes ||
-        countInUse(s.food, [](const Food& f) { return isLive(f); }) > kMaxFood ||
-        countInUse(s.deadMicrobes,
-                   [bottom](const DeadMicrobe& d) { return isSinking(d, bottom); }) >
-            kMaxDeadMicrobes ||
-        countInUse(s.touchPoints, [](const TouchPoint& p) { return isActive(p, t); }) >
-            kMaxTouchPoints) {
+    const vtest::LiveCounts live = vtest::countLive(s, worldBounds.bottom, t);
+    if (live.microbes > kMaxMicrobes || live.food > kMaxFood ||
+        live.deadMicrobes > kMaxDeadMicrobes || live.touchPoints > kMaxTouchPoints) {
         broken(call, "more live records than slots");
     }
 }
@@ -257,10 +233,7 @@ void resetLibrary() {
     host::clearScene();
     delete renderer;
     renderer = nullptr;
-    resetClock();
-    scrollInfo = {0, 0, 0, 0, 0};
-    worldBounds = {0.0f, 0.0f, 0.0f, 0.0f};
-    viewTransform = {0.0f, 0.0f, 0.0f, 0.0f};
+    vtest::restoreGlobalsAtLoad();
     srand48(1);
     releaseContext();
     if (context && renderersInContext >= kRenderersPerContext) {
