@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     if (!options.replay.empty()) {
         std::string text;
         Plan replay;
-        if (!readFile(options.replay, text, error) ||
+        if (!readFileOrError(options.replay, text, error) ||
             !replayPlanOf(options.replay, text, replay, error)) {
             return fail(kUsageError, error);
         }

@@ -215,7 +215,7 @@ std::vector<std::string> nativeDeclarations(const std::string& source) {
 }
 
 TEST(NativeMethods, JavaClassDeclaresTheListsMethodsInOrderWithTheirParameters) {
-    const std::string source = withoutComments(vtest::readFile(NATIVE_JAVA));
+    const std::string source = withoutComments(vtest::readFileOrEmpty(NATIVE_JAVA));
     ASSERT_FALSE(source.empty()) << "cannot read " << NATIVE_JAVA;
     EXPECT_EQ(nativeDeclarations(source), kJavaDeclarations);
     // Every native method of the class was read above.
@@ -226,7 +226,7 @@ TEST(NativeMethods, JavaClassDeclaresTheListsMethodsInOrderWithTheirParameters) 
 }
 
 TEST(NativeMethods, CFunctionsAreNamedForTheJavaClassAsJniBindsThem) {
-    const std::string source = withoutComments(vtest::readFile(NATIVE_JAVA));
+    const std::string source = withoutComments(vtest::readFileOrEmpty(NATIVE_JAVA));
     std::smatch package, javaClass;
     ASSERT_TRUE(std::regex_search(source, package, std::regex(R"(\bpackage\s+([\w.]+)\s*;)")));
     ASSERT_TRUE(std::regex_search(source, javaClass, std::regex(R"(\bclass\s+(\w+))")));

@@ -16,8 +16,8 @@
 #include "render/program.h"
 #include "render/shaders.h"
 #include "simulation/clock.h"
+#include "support/context_and_log_test.h"
 #include "support/files.h"
-#include "support/gl_test.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
 using ::testing::StartsWith;
-using vtest::readFile;
+using vtest::readFileOrEmpty;
 
 struct Source {
     std::string file;
@@ -77,7 +77,7 @@ TEST(ShaderSources, TableHoldsAProgramForEachPairOfFiles) {
 TEST(ShaderSources, AreTheShaderFilesUnchanged) {
     for (const Source& s : kSources) {
         SCOPED_TRACE(s.file);
-        std::string file = readFile(std::string(SHADER_DIR) + "/" + s.file);
+        std::string file = readFileOrEmpty(std::string(SHADER_DIR) + "/" + s.file);
         ASSERT_THAT(file, Not(IsEmpty()));
         EXPECT_EQ(s.text, file);
     }
@@ -164,7 +164,8 @@ void PrintTo(const Interface& c, std::ostream* out) {
     *out << c.program.name;
 }
 
-class ProgramInterfaceTest : public GlTest, public ::testing::WithParamInterface<Interface> {};
+class ProgramInterfaceTest : public ContextAndLogTest,
+                             public ::testing::WithParamInterface<Interface> {};
 
 std::map<std::string, GLenum> active(GLuint program, GLenum countName,
                                      void (*query)(GLuint, GLuint, GLsizei, GLsizei*, GLint*,
