@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -188,56 +188,108 @@ const std::set<std::string> kNativeSymbols = {
 #undef SYMBOL
 };
 
-// A Java source without its comments (none of Native.java's holds a quote).
-std::string withoutComments(const std::string& source) {
-    return std::regex_replace(source, std::regex(R"(/\*[^]*?\*/|//[^\n]*)"), " ");
+// The words and the punctuation of a Java source, its comments left out: a word is a run of
+// letters, digits, '_' and '.' (so a package name is one word), every other character but
+// white space is a token of its own. None of Native.java's strings holds a comment's opening.
+std::vector<std::string> javaTokens(const std::string& source) {
+    auto wordChar = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.';
+    };
+    std::vector<std::string> tokens;
+    for (std::size_t i = 0; i < source.size();) {
+        if (source.compare(i, 2, "//") == 0) {
+            i = source.find('\n', i);
+        } else if (source.compare(i, 2, "/*") == 0) {
+            const std::size_t end = source.find("*/", i + 2);
+            i = end == std::string::npos ? end : end + 2;
+        } else if (wordChar(source[i])) {
+            std::size_t end = i;
+            while (end < source.size() && wordChar(source[end])) {
+                ++end;
+            }
+            tokens.push_back(source.substr(i, end - i));
+            i = end;
+        } else {
+            if (!std::isspace(static_cast<unsigned char>(source[i]))) {
+                tokens.push_back(std::string(1, source[i]));
+            }
+            ++i;
+        }
+    }
+    return tokens;
+}
+
+// The token after the first given one ("package", "class"); empty when there is none.
+std::string tokenAfter(const std::vector<std::string>& tokens, const std::string& first) {
+    const auto at = std::find(tokens.begin(), tokens.end(), first);
+    return at == tokens.end() || at + 1 == tokens.end() ? "" : *(at + 1);
 }
 
 // Each native method that the source declares, in its order, as "static native void
-// name(int, float)": the modifiers but static, and the parameters' names, left out.
-std::vector<std::string> nativeDeclarations(const std::string& source) {
-    const std::regex declaration(R"(((?:\w+\s+)*)native\s+(\w+)\s+(\w+)\s*\(([^)]*)\)\s*;)");
-    const std::regex parameter(R"((\w+)\s+\w+\s*(,|$))");
+// name(int, float)": the modifiers but static, and the parameters' names, left out; a parameter
+// that is not a type and a name reads as "?", a declaration cut short as "native ?".
+std::vector<std::string> nativeDeclarations(const std::vector<std::string>& tokens) {
     std::vector<std::string> found;
-    for (std::sregex_iterator m(source.begin(), source.end(), declaration), end; m != end; ++m) {
-        const std::string modifiers = " " + (*m)[1].str();
-        const std::string parameters = (*m)[4].str();
-        std::vector<std::string> types;
-        for (std::sregex_iterator p(parameters.begin(), parameters.end(), parameter); p != end;
-             ++p) {
-            types.push_back((*p)[1].str());
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        if (tokens[i] != "native") {
+            continue;
         }
-        const bool isStatic = std::regex_search(modifiers, std::regex(R"(\sstatic\s)"));
-        found.push_back(std::string(isStatic ? "static " : "") + "native " + (*m)[2].str() + " " +
-                        (*m)[3].str() + "(" + typeList(types) + ")");
+        bool isStatic = false;
+        for (std::size_t j = i; j > 0 && std::isalpha(static_cast<unsigned char>(tokens[j - 1][0]));
+             --j) {
+            isStatic = isStatic || tokens[j - 1] == "static";
+        }
+        const std::size_t close =
+            std::find(tokens.begin() + static_cast<std::ptrdiff_t>(i), tokens.end(), ")") -
+            tokens.begin();
+        if (close + 1 >= tokens.size() || i + 3 >= close || tokens[i + 3] != "(" ||
+            tokens[close + 1] != ";") {
+            found.push_back("native ?");
+            continue;
+        }
+        std::vector<std::string> types, parameter;
+        for (std::size_t k = i + 4; k <= close; ++k) {
+            if (tokens[k] == "," || tokens[k] == ")") {
+                if (!parameter.empty() || tokens[k] == ",") {
+                    types.push_back(parameter.size() == 2 ? parameter[0] : "?");
+                }
+                parameter.clear();
+            } else {
+                parameter.push_back(tokens[k]);
+            }
+        }
+        found.push_back(std::string(isStatic ? "static " : "") + "native " + tokens[i + 1] + " " +
+                        tokens[i + 2] + "(" + typeList(types) + ")");
     }
     return found;
 }
 
 TEST(NativeMethods, JavaClassDeclaresTheListsMethodsInOrderWithTheirParameters) {
-    const std::string source = withoutComments(vtest::readFileOrEmpty(NATIVE_JAVA));
-    ASSERT_FALSE(source.empty()) << "cannot read " << NATIVE_JAVA;
-    EXPECT_EQ(nativeDeclarations(source), kJavaDeclarations);
-    // Every native method of the class was read above.
-    const std::regex native(R"(\bnative\b)");
-    EXPECT_EQ(std::distance(std::sregex_iterator(source.begin(), source.end(), native),
-                            std::sregex_iterator()),
-              static_cast<std::ptrdiff_t>(kJavaDeclarations.size()));
+    const std::vector<std::string> tokens = javaTokens(vtest::readFileOrEmpty(NATIVE_JAVA));
+    ASSERT_FALSE(tokens.empty()) << "cannot read " << NATIVE_JAVA;
+    EXPECT_EQ(nativeDeclarations(tokens), kJavaDeclarations);
 }
 
 TEST(NativeMethods, CFunctionsAreNamedForTheJavaClassAsJniBindsThem) {
-    const std::string source = withoutComments(vtest::readFileOrEmpty(NATIVE_JAVA));
-    std::smatch package, javaClass;
-    ASSERT_TRUE(std::regex_search(source, package, std::regex(R"(\bpackage\s+([\w.]+)\s*;)")));
-    ASSERT_TRUE(std::regex_search(source, javaClass, std::regex(R"(\bclass\s+(\w+))")));
-    // JNI's short name: "Java_", the package with '_' for '.', '_', the class, '_', the method;
-    // no name holds a '_' or another character that JNI would escape.
-    std::string prefix = "Java_" + package[1].str() + "_" + javaClass[1].str() + "_";
+    const std::vector<std::string> tokens = javaTokens(vtest::readFileOrEmpty(NATIVE_JAVA));
+    const std::string package = tokenAfter(tokens, "package");
+    const std::string javaClass = tokenAfter(tokens, "class");
+    ASSERT_FALSE(package.empty());
+    ASSERT_FALSE(javaClass.empty());
+    // JNI's short name: "Java_", the package with '_' for '.', '_', the class, '_', the method.
+    // No name may hold a '_' or another character that JNI would escape.
+    std::string prefix = "Java_" + package + "_" + javaClass + "_";
     std::replace(prefix.begin(), prefix.end(), '.', '_');
-#define EXPECT_JNI_NAME(name) EXPECT_EQ(SYMBOL_OF(name), prefix + #name);
+#define EXPECT_JNI_NAME(name)                   \
+    EXPECT_EQ(SYMBOL_OF(name), prefix + #name); \
+    EXPECT_EQ(std::string(#name).find('_'), std::string::npos);
     VANTOQUELL_NATIVE_METHODS(EXPECT_JNI_NAME)
 #undef EXPECT_JNI_NAME
-    EXPECT_TRUE(std::regex_match(prefix, std::regex("Java_([A-Za-z0-9]+_)+")));
+    for (const std::string& name : {package, javaClass}) {
+        EXPECT_TRUE(std::all_of(name.begin(), name.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '.';
+        })) << name;
+    }
 }
 
 TEST(NativeMethods, ExportMapListsEachMethodAndNoOtherJniFunction) {
