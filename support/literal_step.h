@@ -7,8 +7,8 @@
 #pragma once
 
 #include "simulation/scene.h"
+#include "simulation/world.h"
 
-void literalInteractMicrobes(Scene& scene);
-
-// stepScene with literalInteractMicrobes in place of the library's interaction pass.
-void literalStepScene(Scene& scene, float dt);
+// A step with it in place of the library's pass: stepSceneWith or stepWorldWith
+// (simulation/step.h) given literalInteractMicrobes.
+void literalInteractMicrobes(Scene& scene, const StepContext& context);

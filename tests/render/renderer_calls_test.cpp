@@ -10,6 +10,7 @@
 #include "render/log_texts.h"
 #include "render/renderer.h"
 #include "render/shaders.h"
+#include "simulation/clock.h"
 #include "simulation/world.h"
 #include "support/context_and_log_test.h"
 #include "support/platform_recorder.h"
