@@ -10,6 +10,7 @@
 #include "simulation/scene.h"
 #include "simulation/world.h"
 #include "support/headless_context.h"
+#include "support/scenes.h"
 
 namespace {
 
@@ -122,13 +123,10 @@ JNIEXPORT jintArray JNICALL Java_com_vantoquell_hosttest_NativeHarness_liveRecor
                                                                                    jclass) {
     jint counts[2] = {-1, -1};
     if (const Scene* s = *librarySceneSlot) {
-        counts[0] = counts[1] = 0;
-        for (const Microbe& m : s->microbes) {
-            counts[0] += isLive(m) ? 1 : 0;
-        }
-        for (const Food& f : s->food) {
-            counts[1] += isLive(f) ? 1 : 0;
-        }
+        // Only the microbes and the food are read: the bounds and the clock do not matter.
+        const vtest::LiveCounts live = vtest::countLive(*s, 0.0f, 0.0f);
+        counts[0] = live.microbes;
+        counts[1] = live.food;
     }
     jintArray result = env->NewIntArray(2);
     if (result != nullptr) {
