@@ -156,6 +156,16 @@ std::string pointer(const void* p) {
     return PlatformRecorder::current != nullptr ? PlatformRecorder::current->pointer(p) : "";
 }
 
+// Records a call of glGetShaderInfoLog or glGetProgramInfoLog, and the text it gave.
+void noteInfoLog(const char* function, GLuint object, GLsizei bufSize, const GLsizei* length,
+                 const GLchar* infoLog) {
+    note(std::string(function) + "(" + n(object) + ", " + n(bufSize) + ", " +
+         (length == nullptr ? "null" : "length") + ")");
+    if (PlatformRecorder::current != nullptr) {
+        PlatformRecorder::current->recordInfoLog(infoLog);
+    }
+}
+
 }  // namespace
 
 // The wrappers: each forwards to the real function, then records the call and its result.
@@ -209,11 +219,7 @@ void __wrap_glGetShaderiv(GLuint shader, GLenum pname, GLint* params) {
 void __real_glGetShaderInfoLog(GLuint shader, GLsizei bufSize, GLsizei* length, GLchar* infoLog);
 void __wrap_glGetShaderInfoLog(GLuint shader, GLsizei bufSize, GLsizei* length, GLchar* infoLog) {
     __real_glGetShaderInfoLog(shader, bufSize, length, infoLog);
-    note("glGetShaderInfoLog(" + n(shader) + ", " + n(bufSize) + ", " +
-         (length == nullptr ? "null" : "length") + ")");
-    if (PlatformRecorder::current != nullptr) {
-        PlatformRecorder::current->recordInfoLog(infoLog);
-    }
+    noteInfoLog("glGetShaderInfoLog", shader, bufSize, length, infoLog);
 }
 
 void __real_glDeleteShader(GLuint shader);
@@ -253,11 +259,7 @@ void __wrap_glGetProgramiv(GLuint program, GLenum pname, GLint* params) {
 void __real_glGetProgramInfoLog(GLuint program, GLsizei bufSize, GLsizei* length, GLchar* infoLog);
 void __wrap_glGetProgramInfoLog(GLuint program, GLsizei bufSize, GLsizei* length, GLchar* infoLog) {
     __real_glGetProgramInfoLog(program, bufSize, length, infoLog);
-    note("glGetProgramInfoLog(" + n(program) + ", " + n(bufSize) + ", " +
-         (length == nullptr ? "null" : "length") + ")");
-    if (PlatformRecorder::current != nullptr) {
-        PlatformRecorder::current->recordInfoLog(infoLog);
-    }
+    noteInfoLog("glGetProgramInfoLog", program, bufSize, length, infoLog);
 }
 
 void __real_glDeleteProgram(GLuint program);
