@@ -29,13 +29,15 @@ struct WindowHost {
 
     void call(const HostCall& c) { perform(c, recorder); }
 
-    // The pointer in framebuffer pixels; window coordinates differ on scaled displays.
-    void pointer(float& x, float& y) {
-        const double cx = cursorX, cy = cursorY;
+    // A touch or a motion where the pointer is: at its framebuffer pixel (window coordinates
+    // differ on scaled displays), its x made a scene x.
+    void callAtPointer(Call kind) {
         int ww = 1, wh = 1;
         glfwGetWindowSize(window, &ww, &wh);
-        x = sceneXFromSurface(static_cast<float>(cx * view.width / std::max(ww, 1)), view.offset);
-        y = static_cast<float>(cy * view.height / std::max(wh, 1));
+        const float x = sceneXFromSurface(
+            static_cast<float>(cursorX * view.width / std::max(ww, 1)), view.offset);
+        const float y = static_cast<float>(cursorY * view.height / std::max(wh, 1));
+        call(pointerCall(kind, x, y));
     }
 };
 
@@ -50,9 +52,7 @@ void onMouseButton(GLFWwindow* window, int button, int action, int) {
     }
     host.pressed = action == GLFW_PRESS;
     if (host.pressed) {
-        float x, y;
-        host.pointer(x, y);
-        host.call(pointerCall(Call::Touch, x, y));
+        host.callAtPointer(Call::Touch);
     }
 }
 
@@ -61,9 +61,7 @@ void onCursor(GLFWwindow* window, double windowX, double windowY) {
     host.cursorX = windowX;
     host.cursorY = windowY;
     if (host.pressed) {
-        float x, y;
-        host.pointer(x, y);
-        host.call(pointerCall(Call::Motion, x, y));
+        host.callAtPointer(Call::Motion);
     }
 }
 
