@@ -144,7 +144,7 @@ bool ordinaryDt(float dt) {
 bool ordinaryInt(int v) {
     return v >= -1000000 && v <= 1000000;
 }
-bool ordinaryGeometry() {
+bool ordinaryScrollInfo() {
     const int fields[] = {scrollInfo.worldWidth, scrollInfo.worldHeight, scrollInfo.viewWidth,
                           scrollInfo.viewHeight, scrollInfo.viewOffsetX};
     for (int v : fields) {
@@ -262,7 +262,7 @@ struct Run {
 void initSceneOp(Run& r, const char* call) {
     trace(call);
     host::initScene();
-    r.sceneTrusted = ordinaryGeometry();
+    r.sceneTrusted = ordinaryScrollInfo();
     r.clockTrusted = true;
 }
 
@@ -312,7 +312,7 @@ void stepFrames(Run& r, const char* call, float dt, int n) {
             }
             continue;
         }
-        if (scene != nullptr && !(ordinaryDt(dt) && ordinaryGeometry())) {
+        if (scene != nullptr && !(ordinaryDt(dt) && ordinaryScrollInfo())) {
             r.sceneTrusted = false;
         }
         host::step(dt);
@@ -342,7 +342,7 @@ void pointerOp(Run& r, const char* call, const host::NativeMethod<jfloat, jfloat
     const float x = hostFloat(r.in, -1000.0f, 3000.0f);
     const float y = hostFloat(r.in, -1000.0f, 3000.0f);
     if (scene != nullptr &&
-        !(ordinaryCoordinate(x) && ordinaryCoordinate(y) && ordinaryGeometry())) {
+        !(ordinaryCoordinate(x) && ordinaryCoordinate(y) && ordinaryScrollInfo())) {
         r.sceneTrusted = false;
     }
     trace(call, "%.9g %.9g", static_cast<double>(x), static_cast<double>(y));
@@ -365,7 +365,7 @@ void stepsOp(Run& r, const char* call) {
 }
 
 void factoryOp(Run&, const char* call) {
-    const bool ordinary = ordinaryGeometry();
+    const bool ordinary = ordinaryScrollInfo();
     trace(call);
     std::unique_ptr<Scene> made(factory());
     if (made == nullptr) {
