@@ -250,7 +250,7 @@ TEST_F(RendererPixelsTest, ADeadMicrobeIsAWhiteRingWithAnEmptyCentre) {
 }
 
 // A decoration: faint and bluish, twice its alpha at the centre, 0 in the corners of its sprite.
-TEST_F(RendererPixelsTest, AMoteIsFaintBluishAndZeroInItsCorners) {
+TEST_F(RendererPixelsTest, ADecorationIsFaintBluishAndZeroInItsCorners) {
     for (float depth : {0.0f, 0.5f, 1.0f}) {
         SCOPED_TRACE(depth);
         // Placed where the drift is near zero at this time, so that even the nearest decoration
