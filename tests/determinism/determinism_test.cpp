@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 
 #include "bridge/bridge.h"
 #include "support/host_calls.h"
@@ -46,8 +45,7 @@ uint64_t hashBytes(uint64_t h, const void* data, size_t size) {
 
 // Hash of the scene, the clock and the state of lrand48 after a scripted run.
 uint64_t scriptedRunHash(int frames) {
-    unsigned short seed[3] = {0x1234, 0x5678, 0x9abc};
-    seed48(seed);
+    vtest::setRandomState({{0x1234, 0x5678, 0x9abc}});
     host::setScrollInfo(2160, 1920, 1080, 1920, 0);
     host::initScene();
     uint64_t h = 14695981039346656037ull;
