@@ -7,7 +7,7 @@
 #   make arm64         the suite cross-built for arm64 and run under qemu-aarch64
 #   make armhf         the suite cross-built for 32-bit ARM and run under qemu-arm
 #   make fuzz          the host fuzzer for a minute (FUZZ_SECONDS), under ASan and UBSan
-#   make valgrind      every test program under valgrind's memcheck
+#   make valgrind      the test programs under valgrind's memcheck (docs/testing.md)
 #   make format        formats the C++, Java and CMake files; make format-check only checks them
 #   make bench         the step benchmarks: the library against the literal scan, and a frame
 #   make web           builds the pond's web page into out/web/ (WebAssembly and WebGL 1)
