@@ -7,6 +7,8 @@ import static com.vantoquell.wallpaper.HostFixture.check;
 
 import com.vantoquell.hosttest.NativeHarness;
 import com.vantoquell.wallpaper.HostFixture.Window;
+import java.lang.reflect.Method;
+import java.lang.reflect.Modifier;
 import java.nio.ByteBuffer;
 import java.nio.ByteOrder;
 import java.util.ArrayList;
@@ -14,6 +16,8 @@ import java.util.Arrays;
 import java.util.HashMap;
 import java.util.List;
 import java.util.Map;
+import java.util.Set;
+import java.util.TreeSet;
 import org.junit.After;
 import org.junit.Test;
 
@@ -594,5 +598,25 @@ public final class PondHostTest {
                 && NativeHarness.clock() == expectedClock,
             "the replay gave another pond");
         g.detachAll(replayed);
+    }
+
+    /** The methods of a class that have all the given modifiers, as name and parameter types. */
+    private static Set<String> methods(Class<?> c, int modifiers) {
+        Set<String> found = new TreeSet<>();
+        for (Method m : c.getDeclaredMethods()) {
+            if ((m.getModifiers() & modifiers) == modifiers) {
+                found.add(m.getName() + Arrays.toString(m.getParameterTypes()));
+            }
+        }
+        return found;
+    }
+
+    /** The host's seam over the library has the native methods, no more and no fewer. */
+    @Test
+    public void libraryHasTheNativeMethods() {
+        Set<String> natives = methods(Native.class, Modifier.STATIC | Modifier.NATIVE);
+        Set<String> library = methods(Library.class, Modifier.ABSTRACT);
+        check(natives.size() == 8 && library.equals(natives),
+            "Library " + library + ", Native " + natives);
     }
 }
