@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Runs every test program of a build under valgrind's memcheck, a few at a time, and fails when
-# memcheck reports an error (an invalid access, a use of uninitialised memory, a definite leak)
-# or a test fails. The build lists its programs in memcheck_programs.txt; the suppressions in
-# tests/valgrind/platform.supp cover the platform under the tests, never the project's code.
+# Runs the test programs that a build lists under valgrind's memcheck, a few at a time, and fails
+# when memcheck reports an error (an invalid access, a use of uninitialised memory, a definite
+# leak) or a test fails. The build lists its programs in memcheck_programs.txt, as the test
+# helpers of tests/CMakeLists.txt register them (not those marked VANTOQUELL_NO_MEMCHECK); the
+# suppressions in tests/valgrind/platform.supp cover the platform under the tests, never the
+# project's code.
 # Each program's report is in BUILD/memcheck/.
 #
 #   scripts/valgrind.sh BUILD [JOBS]
