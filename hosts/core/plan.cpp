@@ -75,10 +75,9 @@ std::vector<Plan> headlessPlans(const Options& o) {
     return {previewPlan(o)};
 }
 
-bool replayPlanOf(const std::string& name, const std::string& text, Plan& plan,
-                  std::string& error) {
+bool replayPlanOf(const std::string& name, std::istream& trace, Plan& plan, std::string& error) {
     std::vector<HostCall> calls;
-    if (!parseTrace(text, calls, error)) {
+    if (!readTrace(trace, calls, error)) {
         error = name + ":" + error;
         return false;
     }

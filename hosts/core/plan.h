@@ -38,6 +38,6 @@ std::vector<Plan> headlessPlans(const Options& options);
 // A recorded trace: pond.png of its last frame, pond.webp of all of them.
 Plan replayPlan(std::vector<HostCall> calls);
 
-// The replay of the trace text read from the file name. A malformed trace, or one that renders
-// no frame, gives false with error set to "NAME:LINE: what is wrong" or "NAME: what is wrong".
-bool replayPlanOf(const std::string& name, const std::string& text, Plan& plan, std::string& error);
+// The replay of the trace read from the file name. A malformed trace, or one that renders no
+// frame, gives false with error set to "NAME:LINE: what is wrong" or "NAME: what is wrong".
+bool replayPlanOf(const std::string& name, std::istream& trace, Plan& plan, std::string& error);

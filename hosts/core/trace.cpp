@@ -1,12 +1,13 @@
 #include "hosts/core/trace.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
+#include <istream>
 
 const char* const kTraceHeader = "vantoquell-trace 1";
 
@@ -64,6 +65,23 @@ bool parseFinite(const std::string& word, float& value) {
     return *end == '\0' && std::isfinite(value);
 }
 
+// A word as a message quotes it: at most kMaxQuotedBytes of it, bytes that a terminal would not
+// print as they are written as \xNN, and "..." when it is longer.
+std::string quoted(const std::string& word) {
+    std::string text = "'";
+    for (size_t i = 0; i < word.size() && i < static_cast<size_t>(kMaxQuotedBytes); ++i) {
+        const unsigned char c = static_cast<unsigned char>(word[i]);
+        if (c >= 0x20 && c < 0x7f && c != '\\') {
+            text += static_cast<char>(c);
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+            text += escaped;
+        }
+    }
+    return text + (word.size() > static_cast<size_t>(kMaxQuotedBytes) ? "...'" : "'");
+}
+
 std::string plural(int n, const char* what) {
     return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
 }
@@ -77,7 +95,7 @@ std::string parseCall(const std::vector<std::string>& words, HostCall& call) {
         }
     }
     if (name == nullptr) {
-        return "unknown call '" + words[0] + "'";
+        return "unknown call " + quoted(words[0]);
     }
     const int given = static_cast<int>(words.size()) - 1;
     const int wanted = name->ints + name->floats;
@@ -92,19 +110,18 @@ std::string parseCall(const std::vector<std::string>& words, HostCall& call) {
         long value = 0;
         if (name->call == Call::Seed) {
             if (!parseInteger(word, LONG_MIN, LONG_MAX, value)) {
-                return "seed is not an integer: '" + word + "'";
+                return "seed is not an integer: " + quoted(word);
             }
             call.seed = value;
         } else if (name->call == Call::Surface) {
             if (!parseInteger(word, 1, kMaxSurfaceSide, value)) {
                 return "surface side is not an integer from 1 to " +
-                       std::to_string(kMaxSurfaceSide) + ": '" + word + "'";
+                       std::to_string(kMaxSurfaceSide) + ": " + quoted(word);
             }
             call.ints[i] = static_cast<int>(value);
         } else {
             if (!parseInteger(word, INT_MIN, INT_MAX, value)) {
-                return std::string(name->name) + " argument is not a 32-bit integer: '" + word +
-                       "'";
+                return std::string(name->name) + " argument is not a 32-bit integer: " + quoted(word);
             }
             call.ints[i] = static_cast<int>(value);
         }
@@ -113,7 +130,7 @@ std::string parseCall(const std::vector<std::string>& words, HostCall& call) {
         const std::string& word = words[static_cast<size_t>(i) + 1];
         float value = 0.0f;
         if (!parseFinite(word, value)) {
-            return std::string(name->name) + " argument is not a finite number: '" + word + "'";
+            return std::string(name->name) + " argument is not a finite number: " + quoted(word);
         }
         (i == 0 ? call.x : call.y) = value;
     }
@@ -212,24 +229,56 @@ void TraceRecorder::add(const HostCall& call) {
     text_ += '\n';
 }
 
-bool parseTrace(const std::string& text, std::vector<HostCall>& calls, std::string& error) {
+namespace {
+
+// The words of a line, split at spaces, tabs and a carriage return.
+std::vector<std::string> wordsOf(const std::string& line) {
+    std::vector<std::string> words;
+    size_t at = 0;
+    while ((at = line.find_first_not_of(" \t\r\v\f", at)) != std::string::npos) {
+        const size_t end = std::min(line.find_first_of(" \t\r\v\f", at), line.size());
+        words.push_back(line.substr(at, end - at));
+        at = end;
+    }
+    return words;
+}
+
+}  // namespace
+
+TextBuffer::TextBuffer(const char* text, size_t size) {
+    char* begin = const_cast<char*>(text);  // only ever read
+    setg(begin, begin, begin + size);
+}
+
+bool readTrace(std::istream& in, std::vector<HostCall>& calls, std::string& error) {
     calls.clear();
-    std::istringstream lines(text);
+    std::streambuf& bytes = *in.rdbuf();
+    long long total = 0;
     std::string line;
     int number = 0;
     bool headerSeen = false;
     bool surfaceSeen = false;
-    while (std::getline(lines, line)) {
+    constexpr int kEnd = std::char_traits<char>::eof();
+    while (bytes.sgetc() != kEnd) {
         ++number;
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
+        // One line, read no further than its limit.
+        line.clear();
+        int c = bytes.sbumpc();
+        for (; c != kEnd && c != '\n'; c = bytes.sbumpc()) {
+            if (line.size() == static_cast<size_t>(kMaxTraceLine)) {
+                error = std::to_string(number) + ": the line is longer than " +
+                        std::to_string(kMaxTraceLine) + " bytes, the most a trace line may hold";
+                return false;
+            }
+            line += static_cast<char>(c);
         }
-        std::istringstream wordStream(line);
-        std::vector<std::string> words;
-        std::string word;
-        while (wordStream >> word) {
-            words.push_back(word);
+        total += static_cast<long long>(line.size()) + (c == '\n' ? 1 : 0);
+        if (total > kMaxTraceBytes) {
+            error = std::to_string(number) + ": the trace is longer than " +
+                    std::to_string(kMaxTraceBytes) + " bytes (64 MiB), the most a trace may hold";
+            return false;
         }
+        const std::vector<std::string> words = wordsOf(line);
         if (words.empty() || words[0][0] == '#') {
             continue;
         }
@@ -262,4 +311,10 @@ bool parseTrace(const std::string& text, std::vector<HostCall>& calls, std::stri
         return false;
     }
     return true;
+}
+
+bool parseTrace(const std::string& text, std::vector<HostCall>& calls, std::string& error) {
+    TextBuffer buffer(text.data(), text.size());
+    std::istream in(&buffer);
+    return readTrace(in, calls, error);
 }

@@ -8,17 +8,19 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
-bool readFile(const std::string& path, std::string& bytes, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
+bool openToRead(const std::string& path, std::ifstream& in, std::string& error) {
+    // A folder opens as a stream that reads nothing.
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        error = "cannot read " + path + ": it is a folder";
+        return false;
+    }
+    in.open(path, std::ios::binary);
     if (!in) {
         error = "cannot read " + path + ": " + std::strerror(errno);
         return false;
     }
-    std::ostringstream all;
-    all << in.rdbuf();
-    bytes = all.str();
     return true;
 }
 

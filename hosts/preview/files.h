@@ -2,10 +2,11 @@
 // appears only once it is complete.
 #pragma once
 
+#include <fstream>
 #include <string>
 
-// The whole file as bytes; false with error set when it cannot be read.
-bool readFile(const std::string& path, std::string& bytes, std::string& error);
+// Opens a file to read (not a folder); false with error set when it cannot be read.
+bool openToRead(const std::string& path, std::ifstream& in, std::string& error);
 
 // The folder a file path lies in, "." for a bare name.
 std::string folderOf(const std::string& path);

@@ -40,10 +40,10 @@ int main(int argc, char** argv) {
     // is reported before anything is rendered or written.
     std::vector<Plan> plans;
     if (!options.replay.empty()) {
-        std::string text;
+        std::ifstream trace;
         Plan replay;
-        if (!readFile(options.replay, text, error) ||
-            !replayPlanOf(options.replay, text, replay, error)) {
+        if (!openToRead(options.replay, trace, error) ||
+            !replayPlanOf(options.replay, trace, replay, error)) {
             return fail(kUsageError, error);
         }
         plans.push_back(std::move(replay));

@@ -9,6 +9,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -81,18 +83,22 @@ TEST_F(PreviewFiles, AWriteThatCannotBeMadeSaysWhyAndLeavesNothing) {
     EXPECT_TRUE(names().empty());
 }
 
-TEST_F(PreviewFiles, ReadFileGivesEveryByteOrSaysWhy) {
+TEST_F(PreviewFiles, OpenToReadGivesEveryByteOrSaysWhy) {
     const std::string path = (dir_ / "bytes").string();
     std::string error;
     const std::string bytes("\0\1\2\r\n\xff", 6);
     ASSERT_TRUE(writeFileAtomically(path, bytes, error)) << error;
-    std::string read;
-    ASSERT_TRUE(readFile(path, read, error)) << error;
-    EXPECT_EQ(read, bytes);
+    std::ifstream in;
+    ASSERT_TRUE(openToRead(path, in, error)) << error;
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes);
 
     const std::string missing = (dir_ / "none.txt").string();
-    EXPECT_FALSE(readFile(missing, read, error));
+    std::ifstream none;
+    EXPECT_FALSE(openToRead(missing, none, error));
     EXPECT_EQ(error, "cannot read " + missing + ": No such file or directory");
+    std::ifstream folder;
+    EXPECT_FALSE(openToRead(dir_.string(), folder, error));
+    EXPECT_EQ(error, "cannot read " + dir_.string() + ": it is a folder");
 }
 
 TEST_F(PreviewFiles, PrepareDirectoryMakesTheFoldersOrSaysWhy) {

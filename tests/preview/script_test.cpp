@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -351,9 +352,8 @@ TEST(PreviewPlan, EachModeHasItsHeadlessRuns) {
 TEST(PreviewPlan, AReplayKeepsTheLastFrameOfItsTrace) {
     Plan plan;
     std::string error;
-    ASSERT_TRUE(replayPlanOf("t.txt", "vantoquell-trace 1\nsurface 8 8\nrender\nstep 0.5\nrender\n",
-                             plan, error))
-        << error;
+    std::istringstream trace("vantoquell-trace 1\nsurface 8 8\nrender\nstep 0.5\nrender\n");
+    ASSERT_TRUE(replayPlanOf("t.txt", trace, plan, error)) << error;
     EXPECT_EQ(plan.label, "replay");
     EXPECT_EQ(plan.calls.size(), 4u);
     ASSERT_EQ(plan.stills.size(), 1u);
@@ -371,7 +371,8 @@ TEST(PreviewPlan, AReplayKeepsTheLastFrameOfItsTrace) {
         {"vantoquell-trace 1\nsurface 8 8\nstep 1\n", "t.txt: the trace renders no frame"},
     };
     for (const Case& c : cases) {
-        EXPECT_FALSE(replayPlanOf("t.txt", c.text, plan, error)) << c.text;
+        std::istringstream bad(c.text);
+        EXPECT_FALSE(replayPlanOf("t.txt", bad, plan, error)) << c.text;
         EXPECT_EQ(error, c.error);
     }
 }
