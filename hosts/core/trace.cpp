@@ -50,7 +50,7 @@ bool parseInteger(const std::string& word, long lo, long hi, long& value) {
     errno = 0;
     char* end = nullptr;
     value = std::strtol(word.c_str(), &end, 10);
-    return errno == 0 && *end == '\0' && value >= lo && value <= hi;
+    return errno == 0 && end == word.c_str() + word.size() && value >= lo && value <= hi;
 }
 
 // A whole word as a finite float. strtof reports ERANGE for subnormal results as well as for
@@ -62,7 +62,7 @@ bool parseFinite(const std::string& word, float& value) {
     }
     char* end = nullptr;
     value = std::strtof(word.c_str(), &end);
-    return *end == '\0' && std::isfinite(value);
+    return end == word.c_str() + word.size() && std::isfinite(value);
 }
 
 // A word as a message quotes it: at most kMaxQuotedBytes of it, bytes that a terminal would not
@@ -252,32 +252,27 @@ TextBuffer::TextBuffer(const char* text, size_t size) {
 
 bool readTrace(std::istream& in, std::vector<HostCall>& calls, std::string& error) {
     calls.clear();
-    std::streambuf& bytes = *in.rdbuf();
     long long total = 0;
-    std::string line;
+    // One line and the terminating zero getline adds, read no further than its limit.
+    std::vector<char> buffer(static_cast<size_t>(kMaxTraceLine) + 1);
     int number = 0;
     bool headerSeen = false;
     bool surfaceSeen = false;
-    constexpr int kEnd = std::char_traits<char>::eof();
-    while (bytes.sgetc() != kEnd) {
+    while (in.peek() != std::char_traits<char>::eof()) {
         ++number;
-        // One line, read no further than its limit.
-        line.clear();
-        int c = bytes.sbumpc();
-        for (; c != kEnd && c != '\n'; c = bytes.sbumpc()) {
-            if (line.size() == static_cast<size_t>(kMaxTraceLine)) {
-                error = std::to_string(number) + ": the line is longer than " +
-                        std::to_string(kMaxTraceLine) + " bytes, the most a trace line may hold";
-                return false;
-            }
-            line += static_cast<char>(c);
+        if (!in.getline(buffer.data(), static_cast<std::streamsize>(buffer.size()))) {
+            error = std::to_string(number) + ": the line is longer than " +
+                    std::to_string(kMaxTraceLine) + " bytes, the most a trace line may hold";
+            return false;
         }
-        total += static_cast<long long>(line.size()) + (c == '\n' ? 1 : 0);
+        // gcount counts the newline too, unless the text ended first.
+        total += in.gcount();
         if (total > kMaxTraceBytes) {
             error = std::to_string(number) + ": the trace is longer than " +
                     std::to_string(kMaxTraceBytes) + " bytes (64 MiB), the most a trace may hold";
             return false;
         }
+        const std::string line(buffer.data(), static_cast<size_t>(in.gcount() - (in.eof() ? 0 : 1)));
         const std::vector<std::string> words = wordsOf(line);
         if (words.empty() || words[0][0] == '#') {
             continue;
