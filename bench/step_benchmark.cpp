@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "simulation/clock.h"
 #include "simulation/input.h"
 #include "simulation/random.h"
 #include "simulation/seeding.h"
@@ -39,7 +40,7 @@
 #include "simulation/world.h"
 #include "support/headless_context.h"
 #include "support/host_calls.h"
-#include "tests/simulation/literal_step.h"
+#include "support/literal_step.h"
 
 namespace {
 
@@ -199,12 +200,6 @@ class Replay {
     int frame_ = 0;
 };
 
-using StepFunction = void (*)(Scene&, float);
-
-void stepLibrary(Scene& s, float dt) {
-    stepScene(s, dt);
-}
-
 // How many microbes and food particles the pond starts its replay with.
 void countLive(benchmark::State& state, Pond pond) {
     int microbes = 0, food = 0;
@@ -218,14 +213,14 @@ void countLive(benchmark::State& state, Pond pond) {
     state.counters["food"] = food;
 }
 
-void runSteps(benchmark::State& state, Pond pond, StepFunction step) {
+// Whole steps, as the host makes them, with the given interaction pass.
+void runSteps(benchmark::State& state, Pond pond, InteractionPass pass) {
     auto s = std::make_unique<Scene>();
     Replay replay(pond, *s);
     countLive(state, pond);
     for (auto _ : state) {
         replay.input();
-        t = t + kDt;
-        step(*s, kDt);
+        stepWorldWith(s.get(), kDt, pass);
         benchmark::ClobberMemory();
         replay.next();
     }
@@ -233,24 +228,23 @@ void runSteps(benchmark::State& state, Pond pond, StepFunction step) {
 
 // The interaction pass alone, timed by hand around it inside whole steps.
 double passSeconds = 0.0;
-void (*timedPass)(Scene&) = nullptr;
+InteractionPass timedPass = nullptr;
 
-void runTimedPass(Scene& s) {
+void runTimedPass(Scene& s, const StepContext& context) {
     auto start = std::chrono::steady_clock::now();
-    timedPass(s);
+    timedPass(s, context);
     benchmark::ClobberMemory();
     passSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void runPass(benchmark::State& state, Pond pond, void (*pass)(Scene&)) {
+void runPass(benchmark::State& state, Pond pond, InteractionPass pass) {
     auto s = std::make_unique<Scene>();
     Replay replay(pond, *s);
     timedPass = pass;
     for (auto _ : state) {
         replay.input();
-        t = t + kDt;
         passSeconds = 0.0;
-        stepSceneWith(*s, kDt, runTimedPass);
+        stepWorldWith(s.get(), kDt, runTimedPass);
         state.SetIterationTime(passSeconds);
         replay.next();
     }
@@ -346,10 +340,10 @@ int main(int argc, char** argv) {
     for (Pond pond : {Pond::kTypical, Pond::kCrowded, Pond::kBurst}) {
         std::string name = pondName(pond);
         benchmark::RegisterBenchmark(("step/" + name + "/library").c_str(), runSteps, pond,
-                                     stepLibrary)
+                                     interactMicrobes)
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("step/" + name + "/literal").c_str(), runSteps, pond,
-                                     literalStepScene)
+                                     literalInteractMicrobes)
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("pass/" + name + "/library").c_str(), runPass, pond,
                                      interactMicrobes)

@@ -32,7 +32,6 @@
 #include "simulation/feeding.h"
 #include "simulation/interaction.h"
 #include "simulation/motion.h"
-#include "simulation/world.h"
 
 namespace {
 
@@ -140,10 +139,10 @@ struct Block {
 // cell c are entries[first[c]] up to entries[first[c + 1]].
 struct Grid {
     Axis x, y;
-    short first[kMaxCells + 1];
-    Entry entries[kMaxEntries];
-    Entry pending[kMaxEntries];
-    short cellOfPending[kMaxEntries];
+    short first[kMaxCells + 1] = {};
+    Entry entries[kMaxEntries] = {};
+    Entry pending[kMaxEntries] = {};
+    short cellOfPending[kMaxEntries] = {};
 
     int cellAt(float px, float py) const {
         return y.cellOf(static_cast<double>(py)) * x.cells + x.cellOf(static_cast<double>(px));
@@ -236,7 +235,7 @@ struct Grid {
 // The active touch points as a bit mask per cell of the food grid: bit k is set in every cell
 // that holds a point in reach of touch point k.
 struct TouchMasks {
-    std::uint16_t masks[kMaxCells];
+    std::uint16_t masks[kMaxCells] = {};
 
     void build(const Grid& grid, const TouchPoint (&points)[kMaxTouchPoints], float now) {
         std::memset(masks, 0,
@@ -256,6 +255,8 @@ struct TouchMasks {
     }
 };
 
+// Every member has an initialiser, so these are constant-initialised: nothing of the library
+// runs when it is loaded.
 Grid microbeGrid;
 Grid foodGrid;
 TouchMasks touchMasks;
@@ -279,14 +280,14 @@ void separateFromHigherSlots(Scene& scene, int i) {
 // Every food slot in reach counts towards the cap, whatever seekFood does with it. A particle
 // that is near where it was binned is in reach unless it has been eaten since, which moved it
 // to kVacant: its current place is the one tested.
-void meetFood(Scene& scene, Microbe& m) {
+void meetFood(Scene& scene, Microbe& m, float now) {
     LowestSlots met;
     foodGrid.offerInReach(
         foodGrid.around(m.x, m.y, kFoodReach), 0,
         [&](const Entry& e) { return distance2(m, e.x, e.y) < kFoodReach2; },
         [&](int k) { return distance2(m, scene.food[k].x, scene.food[k].y) < kFoodReach2; }, met);
     for (int k = 0; k < met.count; ++k) {
-        seekFood(m, scene.food[met.slots[k]]);
+        seekFood(m, scene.food[met.slots[k]], now);
     }
 }
 
@@ -301,9 +302,9 @@ void fleeTouchPoints(Scene& scene, Microbe& m, std::uint16_t mask) {
 
 }  // namespace
 
-void interactMicrobes(Scene& scene) {
-    const float now = t;
-    const WorldBounds world = worldBounds;
+void interactMicrobes(Scene& scene, const StepContext& context) {
+    const float now = context.now;
+    const WorldBounds world = context.bounds;
     microbeGrid.build(scene.microbes, world, kSeparationReach,
                       [](const Microbe& m) { return isLive(m) && finite(m.x, m.y); });
     foodGrid.build(scene.food, world, kFoodReach,
@@ -315,7 +316,7 @@ void interactMicrobes(Scene& scene) {
             continue;
         }
         separateFromHigherSlots(scene, i);
-        meetFood(scene, m);
+        meetFood(scene, m, now);
         fleeTouchPoints(scene, m, touchMasks.masks[foodGrid.cellAt(m.x, m.y)]);
     }
 }

@@ -3,9 +3,12 @@
 #pragma once
 
 #include "simulation/scene.h"
+#include "simulation/world.h"
 
-// Every live microbe meets its neighbours: separation, food, touch points.
-void interactMicrobes(Scene& scene);
+// Every live microbe meets its neighbours: separation, food, touch points. Reads the clock
+// (which touch points are active, when a meal starts a pulse) and the bounds (the grids' extent)
+// of the context.
+void interactMicrobes(Scene& scene, const StepContext& context);
 
 // The interaction pass's reach, in scene units: separation below 30 units, food and touch
 // points below 80, compared squared (exact in float); and at most this many separation pairs

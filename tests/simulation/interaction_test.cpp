@@ -19,13 +19,14 @@
 #include <utility>
 #include <vector>
 
+#include "simulation/clock.h"
 #include "simulation/input.h"
 #include "simulation/seeding.h"
 #include "simulation/step.h"
 #include "simulation/world.h"
+#include "support/literal_step.h"
 #include "support/random_control.h"
 #include "support/scenes.h"
-#include "tests/simulation/literal_step.h"
 
 namespace {
 
@@ -416,7 +417,7 @@ void apply(const Event& e, Scene& s) {
             touchScene(s, e.x, e.y);
             break;
         case Event::kMotion:
-            placeTouchPoint(s, e.x, sceneYFromSurface(e.y, scrollInfo.viewHeight));
+            motionScene(s, e.x, e.y);
             break;
         case Event::kGeometry:
             scrollInfo = e.geometry;
@@ -450,8 +451,7 @@ bool playCase(uint64_t seed, Tally& tally) {
         const RandomState before = currentRandomState();
 
         apply(e, *library);
-        t = t + dt;
-        stepScene(*library, dt);
+        stepWorld(library.get(), dt);
         const RandomState afterLibrary = currentRandomState();
         const ScrollInfo geometryAfter = scrollInfo;
 
@@ -459,8 +459,7 @@ bool playCase(uint64_t seed, Tally& tally) {
         t = t0;
         setRandomState(before);
         apply(e, *literal);
-        t = t + dt;
-        literalStepScene(*literal, dt);
+        stepWorldWith(literal.get(), dt, literalInteractMicrobes);
         const RandomState afterLiteral = currentRandomState();
         tally.geometryChanges +=
             e.kind == Event::kGeometry && (geometryAfter.worldWidth != geometry.worldWidth ||
@@ -556,8 +555,9 @@ TEST(NeighbourPass, PartnersAtTheEdgeOfReachWhereverTheyLie) {
                 }
             }
             auto literal = std::make_unique<Scene>(*library);
-            interactMicrobes(*library);
-            literalInteractMicrobes(*literal);
+            const StepContext context = currentStepContext();
+            interactMicrobes(*library, context);
+            literalInteractMicrobes(*literal, context);
             ASSERT_TRUE(vtest::sameBytes(*library, *literal))
                 << "world " << geometry.worldWidth << " x " << geometry.worldHeight
                 << ", microbe at " << p << ": " << firstDifference(*library, *literal);

@@ -1,9 +1,8 @@
-#include "tests/simulation/literal_step.h"
+#include "support/literal_step.h"
 
 #include "simulation/feeding.h"
+#include "simulation/interaction.h"
 #include "simulation/motion.h"
-#include "simulation/step.h"
-#include "simulation/world.h"
 
 namespace {
 
@@ -29,12 +28,12 @@ void separateFromHigherSlots(Scene& scene, int i) {
 
 // Vacant food slots lie at kVacant, far out of reach, so no liveness test is needed here;
 // every particle in reach counts towards the cap, whatever seekFood does with it.
-void meetFood(Scene& scene, Microbe& m) {
+void meetFood(Scene& scene, Microbe& m, float now) {
     int met = 0;
     for (int k = 0; k < kMaxFood && met < kMaxFoodMet; ++k) {
         Food& f = scene.food[k];
         if (distance2(m, f.x, f.y) < kFoodReach2) {
-            seekFood(m, f);
+            seekFood(m, f, now);
             ++met;
         }
     }
@@ -50,19 +49,15 @@ void fleeTouchPoints(Scene& scene, Microbe& m, float now) {
 
 }  // namespace
 
-void literalInteractMicrobes(Scene& scene) {
-    const float now = t;
+void literalInteractMicrobes(Scene& scene, const StepContext& context) {
+    const float now = context.now;
     for (int i = 0; i < kMaxMicrobes; ++i) {
         Microbe& m = scene.microbes[i];
         if (!isLive(m)) {
             continue;
         }
         separateFromHigherSlots(scene, i);
-        meetFood(scene, m);
+        meetFood(scene, m, now);
         fleeTouchPoints(scene, m, now);
     }
-}
-
-void literalStepScene(Scene& scene, float dt) {
-    stepSceneWith(scene, dt, literalInteractMicrobes);
 }
