@@ -279,7 +279,8 @@ bool readTrace(std::istream& in, std::vector<HostCall>& calls, std::string& erro
                     std::to_string(kMaxTraceBytes) + " bytes (64 MiB), the most a trace may hold";
             return false;
         }
-        const std::string line(buffer.data(), static_cast<size_t>(in.gcount() - (in.eof() ? 0 : 1)));
+        const std::string line(buffer.data(),
+                               static_cast<size_t>(in.gcount() - (in.eof() ? 0 : 1)));
         const std::vector<std::string> words = wordsOf(line);
         if (words.empty() || words[0][0] == '#') {
             continue;

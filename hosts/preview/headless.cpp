@@ -57,19 +57,14 @@ bool addToReel(Reel& reel, const Image& image, int frame, double seconds, std::s
     return true;
 }
 
-// Writes the reel's animation to path, if it has a frame, and appends path to written.
-bool writeReel(Reel& reel, const std::string& path, std::vector<std::string>& written,
-               std::string& error) {
+// Writes the reel's animation to path, if it has a frame.
+bool writeReel(Reel& reel, const std::string& path, Output& output, std::string& error) {
     if (!reel.animation || reel.lastMs < 0) {
         return true;
     }
     // The last frame lasts as long as the one before it.
     const int end = reel.lastMs + (reel.previousMs >= 0 ? reel.lastMs - reel.previousMs : 33);
-    if (!reel.animation->write(path, end, error)) {
-        return false;
-    }
-    written.push_back(path);
-    return true;
+    return reel.animation->write(output, path, end, error);
 }
 
 // Makes the context current at width x height: the pbuffer takes each size the host's surface
@@ -88,16 +83,12 @@ bool sizeContext(std::unique_ptr<HeadlessContext>& gl, int width, int height, st
     return true;
 }
 
-// Writes the plan's stills of the frame into dir and appends their paths to written.
+// Writes the plan's stills of the frame into dir.
 bool writeStills(const Plan& plan, int frame, const Image& image, const std::string& dir,
-                 std::vector<std::string>& written, std::string& error) {
+                 Output& output, std::string& error) {
     for (const Still& s : plan.stills) {
-        if (s.frame == frame) {
-            const std::string path = dir + "/" + s.file;
-            if (!writePng(path, image, error)) {
-                return false;
-            }
-            written.push_back(path);
+        if (s.frame == frame && !writePng(output, dir + "/" + s.file, image, error)) {
+            return false;
         }
     }
     return true;
@@ -106,8 +97,7 @@ bool writeStills(const Plan& plan, int frame, const Image& image, const std::str
 // Keeps what the plan asks of the frame just rendered, width x height pixels: its stills and
 // its place in the reel.
 bool keepFrame(const Plan& plan, const Playback& playback, int width, int height,
-               const std::string& dir, Reel& reel, std::vector<std::string>& written,
-               std::string& error) {
+               const std::string& dir, Reel& reel, Output& output, std::string& error) {
     const int frame = playback.renders - 1;
     const bool still = std::any_of(plan.stills.begin(), plan.stills.end(),
                                    [&](const Still& s) { return s.frame == frame; });
@@ -115,14 +105,14 @@ bool keepFrame(const Plan& plan, const Playback& playback, int width, int height
         return true;
     }
     const Image image = readImage(width, height);
-    return writeStills(plan, frame, image, dir, written, error) &&
+    return writeStills(plan, frame, image, dir, output, error) &&
            (!reel.animation || addToReel(reel, image, frame, playback.steppedSeconds, error));
 }
 
 }  // namespace
 
-bool runHeadless(const Plan& plan, const std::string& dir, TraceRecorder* recorder,
-                 std::vector<std::string>& written, std::string& error) {
+bool runHeadless(const Plan& plan, const std::string& dir, TraceRecorder* recorder, Output& output,
+                 std::string& error) {
     Reel reel = reelFor(plan);
     std::unique_ptr<HeadlessContext> gl;
     Playback playback;
@@ -138,10 +128,10 @@ bool runHeadless(const Plan& plan, const std::string& dir, TraceRecorder* record
             }
             continue;
         }
-        if (!keepFrame(plan, playback, width, height, dir, reel, written, error)) {
+        if (!keepFrame(plan, playback, width, height, dir, reel, output, error)) {
             return false;
         }
         progress.update(playback.renders);
     }
-    return writeReel(reel, dir + "/" + plan.animation, written, error);
+    return writeReel(reel, dir + "/" + plan.animation, output, error);
 }

@@ -30,7 +30,7 @@ void sizeCanvas(int width, int height) {
 }
 
 struct PageHost {
-    PagedView view;  // the canvas's drawing buffer, pixels
+    PagedView view;                               // the canvas's drawing buffer, pixels
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;  // the canvas's WebGL context, once made
     Playback replay;
     int framesToCome = 0;  // renders of the replay not yet done

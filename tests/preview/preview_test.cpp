@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -231,6 +232,63 @@ TEST_F(Preview, RefusesFoldersItCannotWriteTo) {
         EXPECT_NE(r.err.find(under), std::string::npos) << r.err;
     }
     EXPECT_EQ(files(), std::vector<std::string>{"file"});
+}
+
+TEST_F(Preview, RefusesADestinationThatIsNotARegularFileBeforeAnyFrame) {
+    const fs::path out = dir_ / "out";
+    fs::create_directories(out / "pond.png");
+    ASSERT_EQ(mkfifo((dir_ / "fifo").c_str(), 0644), 0);
+    fs::create_symlink("/dev/full", dir_ / "to-device");
+    const std::string onlyFiles = " (only a regular file is replaced)";
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--record", (dir_ / "fifo").string()}, "/fifo: it is a FIFO" + onlyFiles},
+        {{"--record", (dir_ / "to-device").string()},
+         "/to-device: it is a link to a device" + onlyFiles},
+        {{"--record", "/dev/full"}, "/dev/full: it is a device" + onlyFiles},
+        {{"--record", dir_.string()}, ": it is a folder" + onlyFiles},
+        {{"--record", (dir_ / "new").string() + "/"}, "/new/: it names a folder" + onlyFiles},
+        {{"--record", (dir_ / "elsewhere/pond.webp").string()},
+         "would write " + (dir_ / "elsewhere").string() + "/pond.webp twice"},
+        {{"--out", out.string()}, "/out/pond.png: it is a folder" + onlyFiles},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.begin(), {"--size", "16x16", "--seconds", "0.1", "--warmup", "0"});
+        if (c.args[0] != "--out") {
+            args.insert(args.end(), {"--out", (dir_ / "elsewhere").string()});
+        }
+        const Result r = run(args);
+        EXPECT_EQ(r.status, 2) << c.message;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty()) << r.out;
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "elsewhere"));
+    EXPECT_FALSE(fs::exists(dir_ / "new"));
+    EXPECT_TRUE(fs::is_empty(out / "pond.png"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(out), {}), 1);
+    EXPECT_TRUE(fs::is_fifo(dir_ / "fifo"));
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
+
+TEST_F(Preview, AWriteErrorLeavesNothingOfTheRun) {
+    // Files of at most 20 KB: the still (written first) fits, the animation of 30 frames does not.
+    std::vector<std::string> args = {
+        "/bin/sh", "-c", "trap '' XFSZ; ulimit -f 40; exec \"$0\" \"$@\"", PREVIEW_PATH};
+    args.insert(args.end(), kSmallRun.begin(), kSmallRun.end());
+    args.insert(args.end(), {"--fps", "30", "--out", (dir_ / "out").string(), "--record",
+                             (dir_ / "out/trace.txt").string()});
+    const pid_t pid = start(args, {}, dir_ / "stdout", dir_ / "stderr");
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(finish(pid, 120.0), 1);
+    const std::string err = readFile(dir_ / "stderr");
+    EXPECT_NE(err.find("cannot write " + (dir_ / "out/pond.webp").string() + ": File too large"),
+              std::string::npos)
+        << err;
+    EXPECT_TRUE(fs::is_empty(dir_ / "out")) << "a file of the failed run is left";
 }
 
 TEST_F(Preview, HeadlessRunDrawsThePondAndNamesItsFiles) {
