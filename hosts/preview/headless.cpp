@@ -1,7 +1,6 @@
 #include "hosts/preview/headless.h"
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 
 #include "hosts/core/play.h"
@@ -13,16 +12,10 @@
 
 namespace {
 
-// Milliseconds of clock, kept within what an animation timestamp can hold.
-int milliseconds(double seconds) {
-    return static_cast<int>(std::clamp(std::round(seconds * 1000.0), 0.0, 1e9));
-}
-
 // A plan's animation while its frames come, and the times they are shown at.
 struct Reel {
     std::unique_ptr<Animation> animation;  // null: the plan keeps no animation
-    double firstShown = 0.0;               // the host's time at the first frame, seconds
-    int lastMs = -1, previousMs = -1;      // the timestamps of the last two frames added
+    FrameTimes times;
 };
 
 // The reel of the plan's animation, if it keeps one, on a canvas that holds its largest surface.
@@ -42,29 +35,18 @@ Reel reelFor(const Plan& plan) {
     return reel;
 }
 
-// Adds the frame (counted from 0), shown at the host's time seconds, to the reel.
-bool addToReel(Reel& reel, const Image& image, int frame, double seconds, std::string& error) {
-    if (frame == 0) {
-        reel.firstShown = seconds;
-    }
-    // Two renders without a step between them would share a timestamp.
-    const int ms = std::max(milliseconds(seconds - reel.firstShown), reel.lastMs + 1);
-    if (!reel.animation->add(image, ms, error)) {
-        return false;
-    }
-    reel.previousMs = reel.lastMs;
-    reel.lastMs = ms;
-    return true;
+// Adds the frame, shown at the host's time seconds, to the reel. checkBudget has kept the
+// timestamps within an int.
+bool addToReel(Reel& reel, const Image& image, double seconds, std::string& error) {
+    return reel.animation->add(image, static_cast<int>(reel.times.add(seconds)), error);
 }
 
 // Writes the reel's animation to path, if it has a frame.
 bool writeReel(Reel& reel, const std::string& path, Output& output, std::string& error) {
-    if (!reel.animation || reel.lastMs < 0) {
+    if (!reel.animation || reel.times.lastMs < 0) {
         return true;
     }
-    // The last frame lasts as long as the one before it.
-    const int end = reel.lastMs + (reel.previousMs >= 0 ? reel.lastMs - reel.previousMs : 33);
-    return reel.animation->write(output, path, end, error);
+    return reel.animation->write(output, path, static_cast<int>(reel.times.endMs()), error);
 }
 
 // Makes the context current at width x height: the pbuffer takes each size the host's surface
@@ -106,7 +88,7 @@ bool keepFrame(const Plan& plan, const Playback& playback, int width, int height
     }
     const Image image = readImage(width, height);
     return writeStills(plan, frame, image, dir, output, error) &&
-           (!reel.animation || addToReel(reel, image, frame, playback.steppedSeconds, error));
+           (!reel.animation || addToReel(reel, image, playback.steppedSeconds, error));
 }
 
 }  // namespace

@@ -116,8 +116,8 @@ int main(int argc, char** argv) {
     }
     std::vector<Plan> plans;
     const std::string dir = options.store.empty() ? options.out : options.store;
-    if (!planRuns(options, plans, error) || !checkDestinations(options, plans, dir, error) ||
-        !prepareFolders(options, dir, error)) {
+    if (!planRuns(options, plans, error) || !checkBudget(plans, error) ||
+        !checkDestinations(options, plans, dir, error) || !prepareFolders(options, dir, error)) {
         return fail(kUsageError, error);
     }
     Output output;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/core/limits.h"
 #include "hosts/preview/files.h"
 #include "hosts/preview/png_file.h"
 #include "hosts/preview/webp_animation.h"
@@ -290,6 +291,24 @@ TEST_F(PreviewFiles, AnimationKeepsEveryFrameAndItsTimeOnOneCanvas) {
     EXPECT_TRUE(near(d.frames[1], 13, 13, 0, 0, 0));
     EXPECT_TRUE(near(d.frames[1], 13, 2, 0, 0, 0));
     EXPECT_TRUE(near(d.frames[2], 8, 8, 255, 0, 0));
+}
+
+TEST_F(PreviewFiles, AnimationHoldsTheLongestFrameTheFormatAllows) {
+    Animation animation(8, 8);
+    std::string error;
+    ASSERT_TRUE(animation.add(filled(8, 8, 0, 0, 0), 0, error)) << error;
+    ASSERT_TRUE(animation.add(filled(8, 8, 255, 255, 255), kMaxFrameMs, error)) << error;
+    const std::string path = (dir_ / "long.webp").string();
+    Output output;
+    ASSERT_TRUE(animation.write(output, path, 2 * kMaxFrameMs, error)) << error;
+    ASSERT_TRUE(output.commit(error)) << error;
+    EXPECT_EQ(decodeWebp(vtest::readFile(path)).endMs,
+              (std::vector<int>{kMaxFrameMs, 2 * kMaxFrameMs}));
+
+    // A millisecond longer is more than a frame holds: FrameTimes cuts such frames.
+    Animation tooLong(8, 8);
+    ASSERT_TRUE(tooLong.add(filled(8, 8, 0, 0, 0), 0, error)) << error;
+    EXPECT_FALSE(tooLong.add(filled(8, 8, 255, 255, 255), kMaxFrameMs + 1, error));
 }
 
 TEST_F(PreviewFiles, AnimationRefusesATimeGoingBack) {

@@ -200,6 +200,8 @@ TEST_F(Preview, RefusesBadOptionsAndWritesNothing) {
         {{"--replay", "t.txt", "--window"}, "cannot be combined"},
         {{"--store", "s", "--size", "100x100"}, "--store sets its own sizes"},
         {{"--window", "--touch", "1,1@1"}, "--touch and --swipe script headless runs"},
+        {{"--seconds", "3600", "--fps", "240"}, "would render 864000 frames, more than the 100000"},
+        {{"--size", "4096x4096", "--seconds", "9"}, "pixels (frames x surface), more than the"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;
@@ -210,6 +212,10 @@ TEST_F(Preview, RefusesBadOptionsAndWritesNothing) {
         EXPECT_TRUE(r.out.empty()) << r.out;
     }
     EXPECT_TRUE(files().empty()) << files()[0];
+    // The way to the usage is said once.
+    const std::string err = run({"--bogus"}).err;
+    EXPECT_EQ(err,
+              "vantoquell-preview: unknown option '--bogus'\n(see vantoquell-preview --help)\n");
 }
 
 TEST_F(Preview, RefusesFoldersItCannotWriteTo) {
@@ -365,6 +371,42 @@ TEST_F(Preview, MalformedTraceIsReportedByLineAndNothingIsWritten) {
     const Result missing = run({"--replay", (dir_ / "none.txt").string()});
     EXPECT_EQ(missing.status, 2);
     EXPECT_NE(missing.err.find("cannot read"), std::string::npos) << missing.err;
+}
+
+TEST_F(Preview, HostileTracesAreRefusedQuicklyWithTheLimitTheyPass) {
+    // A 1 GB file of one line without end, read no further than its limit.
+    {
+        std::ofstream big(dir_ / "big.txt", std::ios::binary);
+        big << "vantoquell-trace 1\n";
+    }
+    fs::resize_file(dir_ / "big.txt", std::uintmax_t{1} << 30);
+    struct Case {
+        std::string path;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"/dev/zero", "/dev/zero:1: the line is longer than 1024 bytes"},
+        {(dir_ / "big.txt").string(), "big.txt:2: the line is longer than 1024 bytes"},
+        {dir_.string(), ": it is a folder"},
+    };
+    for (const Case& c : cases) {
+        const Result r = run({"--replay", c.path, "--out", (dir_ / "out").string()}, {}, 20.0);
+        EXPECT_EQ(r.status, 2) << c.path;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(dir_ / "out"));
+    }
+}
+
+TEST_F(Preview, AStepLongerThanAWebPFrameReplays) {
+    // 20000 s between the first two frames: the first frame lasts as long as a WebP frame can.
+    writeFile(dir_ / "trace.txt",
+              "vantoquell-trace 1\nsurface 16 16\nsetScrollInfo 32 16 16 16 0\ninitScene\n"
+              "initRenderer\nrender\nstep 20000\nrender\nstep 0.5\nrender\n");
+    const Result r =
+        run({"--replay", (dir_ / "trace.txt").string(), "--out", (dir_ / "out").string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(dir_ / "out/pond.png"));
+    EXPECT_EQ(readFile(dir_ / "out/pond.webp").substr(8, 4), "WEBP");
 }
 
 TEST_F(Preview, StoreAssetsHaveTheSizesAListingAsksFor) {
