@@ -21,8 +21,8 @@
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +32,8 @@
 #include <string>
 #include <vector>
 
+#include "hosts/core/play.h"
+#include "hosts/core/script.h"
 #include "simulation/clock.h"
 #include "simulation/input.h"
 #include "simulation/random.h"
@@ -41,6 +43,8 @@
 #include "support/headless_context.h"
 #include "support/host_calls.h"
 #include "support/literal_step.h"
+#include "support/random_control.h"
+#include "support/scenes.h"
 
 namespace {
 
@@ -66,53 +70,30 @@ struct Snapshot {
     Scene scene;
     float clock;
     ScrollInfo geometry;
-    unsigned short random[3];
-    int feeds;  // touches of the preview's feeding so far
+    vtest::RandomState random;
+    long feeds;  // touches of the preview's feeding so far
 };
 
-unsigned short* randomState() {
-    unsigned short probe[3] = {0, 0, 0};
-    unsigned short* current = seed48(probe);
-    unsigned short state[3];
-    std::memcpy(state, current, sizeof state);
-    return seed48(state);
-}
-
-// The preview's warm-up feeding: where its i-th touch lands, in surface pixels of a world
-// worldWidth wide shown on a surface height pixels high.
-struct TouchAt {
-    float x, y;
-};
-TouchAt feedingTouch(int i, int worldWidth, int height) {
-    auto fraction = [](double v) { return v - std::floor(v); };
-    return {static_cast<float>(std::round(worldWidth * fraction(0.5 + i * 0.618034))),
-            static_cast<float>(std::round(height * (0.15 + 0.7 * fraction(i * 0.7548777))))};
-}
-
-void capture(Snapshot& s, int feeds) {
+void capture(Snapshot& s, long feeds) {
     s.scene = *scene;
     s.clock = t;
     s.geometry = scrollInfo;
-    std::memcpy(s.random, randomState(), sizeof s.random);
+    s.random = vtest::currentRandomState();
     s.feeds = feeds;
 }
 
-// Ten minutes of the preview's warm-up at its defaults, through the host calls.
+// Ten minutes of the preview's warm-up at its defaults (a world of two 540 by 960 pages, 30
+// frames a second), through the host calls.
 Snapshot makeTypical() {
-    srand48(1);
-    host::setScrollInfo(1080, 960, 540, 960, 0);
-    host::initScene();
-    const int fps = 30;
-    int feeds = 0;
-    for (int n = 0; n < 600 * fps; ++n) {
-        if (n % fps == 0) {
-            TouchAt at = feedingTouch(feeds++, 1080, 960);
-            host::touch(at.x, at.y);
-        }
-        host::step(1.0f / static_cast<float>(fps));
+    std::vector<HostCall> calls = {seedCall(1), scrollCall(1080, 960, 540, 960, 0),
+                                   plainCall(Call::InitScene)};
+    appendWarmup(calls, 1080, 960, 960, 30, 600.0);
+    for (const HostCall& c : calls) {
+        perform(c, nullptr);
     }
     Snapshot s;
-    capture(s, feeds);
+    capture(s, std::count_if(calls.begin(), calls.end(),
+                             [](const HostCall& c) { return c.call == Call::Touch; }));
     host::clearScene();
     return s;
 }
@@ -166,7 +147,7 @@ class Replay {
     void input() {
         if (pond_ == Pond::kTypical && frame_ == 0) {
             // The feeding goes on: one touch a second.
-            TouchAt at = feedingTouch(snapshot_.feeds, 1080, 960);
+            const HostCall at = warmupTouch(snapshot_.feeds, 1080, 960);
             touchScene(scene_, at.x, at.y);
         } else if (pond_ == Pond::kBurst) {
             // A finger tapping its way across the first page, one tap a frame.
@@ -188,9 +169,7 @@ class Replay {
         std::memcpy(&scene_, &snapshot_.scene, sizeof(Scene));
         t = snapshot_.clock;
         scrollInfo = snapshot_.geometry;
-        unsigned short state[3];
-        std::memcpy(state, snapshot_.random, sizeof state);
-        seed48(state);
+        vtest::setRandomState(snapshot_.random);
         frame_ = 0;
     }
 
@@ -202,15 +181,9 @@ class Replay {
 
 // How many microbes and food particles the pond starts its replay with.
 void countLive(benchmark::State& state, Pond pond) {
-    int microbes = 0, food = 0;
-    for (const Microbe& m : snapshot(pond).scene.microbes) {
-        microbes += isLive(m) ? 1 : 0;
-    }
-    for (const Food& f : snapshot(pond).scene.food) {
-        food += isLive(f) ? 1 : 0;
-    }
-    state.counters["microbes"] = microbes;
-    state.counters["food"] = food;
+    const vtest::LiveCounts live = vtest::countLive(snapshot(pond).scene, worldBounds.bottom, t);
+    state.counters["microbes"] = live.microbes;
+    state.counters["food"] = live.food;
 }
 
 // Whole steps, as the host makes them, with the given interaction pass.

@@ -62,9 +62,9 @@ TEST_F(PreviewFiles, AtomicWriteLeavesOnlyTheCompleteFile) {
     const std::string bytes("first\0with a zero byte\n", 23);
     std::string error;
     ASSERT_TRUE(writeFileAtomically(path, bytes, error)) << error;
-    EXPECT_EQ(vtest::readFile(path), bytes);
+    EXPECT_EQ(vtest::readFileOrEmpty(path), bytes);
     ASSERT_TRUE(writeFileAtomically(path, "second", error)) << error;
-    EXPECT_EQ(vtest::readFile(path), "second");
+    EXPECT_EQ(vtest::readFileOrEmpty(path), "second");
     EXPECT_EQ(names(), std::vector<std::string>{"trace.txt"}) << "a temporary file is left";
 
     // An ordinary file, as the umask allows, not mkstemp's private one.
@@ -153,11 +153,11 @@ TEST_F(PreviewFiles, NothingButARegularFileIsReplaced) {
             EXPECT_EQ(error, "cannot write " + path + ": " + c.error + onlyFiles);
         }
     }
-    EXPECT_EQ(vtest::readFile(dir_ / "new"), "new");
+    EXPECT_EQ(vtest::readFileOrEmpty(dir_ / "new"), "new");
     // Through a link to a file, the file is written and the link stays.
     EXPECT_EQ(writeFileAtomically((dir_ / "to-file").string(), "linked", error), true) << error;
     EXPECT_TRUE(fs::is_symlink(dir_ / "to-file"));
-    EXPECT_EQ(vtest::readFile(dir_ / "file"), "linked");
+    EXPECT_EQ(vtest::readFileOrEmpty(dir_ / "file"), "linked");
     EXPECT_TRUE(fs::is_fifo(dir_ / "fifo"));
     EXPECT_TRUE(fs::is_directory(dir_ / "folder"));
     EXPECT_TRUE(fs::is_empty(dir_ / "folder"));
@@ -173,19 +173,19 @@ TEST_F(PreviewFiles, AnOutputPutsItsFilesInPlaceOnlyWhenCommitted) {
         ASSERT_TRUE(output.write((dir_ / "a.png").string(), "new a", error)) << error;
         ASSERT_TRUE(output.write((dir_ / "b.webp").string(), "new b", error)) << error;
         EXPECT_FALSE(output.write((dir_ / "c/").string(), "c", error));
-        EXPECT_EQ(vtest::readFile(dir_ / "a.png"), "old a") << "replaced before the commit";
+        EXPECT_EQ(vtest::readFileOrEmpty(dir_ / "a.png"), "old a") << "replaced before the commit";
         EXPECT_FALSE(fs::exists(dir_ / "b.webp"));
         // Left without a commit, as a failed run leaves it.
     }
     EXPECT_EQ(names(), std::vector<std::string>{"a.png"});
-    EXPECT_EQ(vtest::readFile(dir_ / "a.png"), "old a");
+    EXPECT_EQ(vtest::readFileOrEmpty(dir_ / "a.png"), "old a");
 
     Output output;
     ASSERT_TRUE(output.write((dir_ / "a.png").string(), "new a", error)) << error;
     ASSERT_TRUE(output.write((dir_ / "b.webp").string(), "new b", error)) << error;
     ASSERT_TRUE(output.commit(error)) << error;
-    EXPECT_EQ(vtest::readFile(dir_ / "a.png"), "new a");
-    EXPECT_EQ(vtest::readFile(dir_ / "b.webp"), "new b");
+    EXPECT_EQ(vtest::readFileOrEmpty(dir_ / "a.png"), "new a");
+    EXPECT_EQ(vtest::readFileOrEmpty(dir_ / "b.webp"), "new b");
     EXPECT_EQ(output.paths(),
               (std::vector<std::string>{(dir_ / "a.png").string(), (dir_ / "b.webp").string()}));
     EXPECT_EQ(names().size(), 2u);
@@ -223,7 +223,7 @@ TEST_F(PreviewFiles, PngHoldsTheImageExactly) {
 
     std::string bytes;
     ASSERT_TRUE(encodePng(image, bytes));
-    EXPECT_EQ(bytes, vtest::readFile(path));
+    EXPECT_EQ(bytes, vtest::readFileOrEmpty(path));
 }
 
 // The frames of an animated WebP as decoded RGBA canvases, with their end times.
@@ -275,7 +275,7 @@ TEST_F(PreviewFiles, AnimationKeepsEveryFrameAndItsTimeOnOneCanvas) {
     ASSERT_TRUE(output.commit(error)) << error;
     EXPECT_EQ(names(), std::vector<std::string>{"pond.webp"});
 
-    const Decoded d = decodeWebp(vtest::readFile(path));
+    const Decoded d = decodeWebp(vtest::readFileOrEmpty(path));
     EXPECT_EQ(d.width, 16);
     EXPECT_EQ(d.height, 16);
     ASSERT_EQ(d.frames.size(), 3u);
@@ -302,7 +302,7 @@ TEST_F(PreviewFiles, AnimationHoldsTheLongestFrameTheFormatAllows) {
     Output output;
     ASSERT_TRUE(animation.write(output, path, 2 * kMaxFrameMs, error)) << error;
     ASSERT_TRUE(output.commit(error)) << error;
-    EXPECT_EQ(decodeWebp(vtest::readFile(path)).endMs,
+    EXPECT_EQ(decodeWebp(vtest::readFileOrEmpty(path)).endMs,
               (std::vector<int>{kMaxFrameMs, 2 * kMaxFrameMs}));
 
     // A millisecond longer is more than a frame holds: FrameTimes cuts such frames.
