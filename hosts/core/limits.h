@@ -7,7 +7,7 @@
 
 // A trace file holds at most 64 MiB, in lines of at most 1024 bytes before the newline (the
 // longest line the preview writes has under 80). It is read line by line: memory grows with its
-// calls (about 40 bytes each), never with a line.
+// calls, 48 bytes each, never with a line (64 MiB of "step 0" lines: 9.6 million calls, 460 MB).
 constexpr long long kMaxTraceBytes = 64LL * 1024 * 1024;
 constexpr int kMaxTraceLine = 1024;
 // A message quotes at most this many bytes of a bad word, unprintable ones escaped.
@@ -22,8 +22,8 @@ constexpr double kMaxSeconds = 3600.0;
 constexpr int kMaxFps = 240;
 
 // A headless run renders at most 100000 frames (55 minutes at 30 fps) and 2^32 pixels over all
-// of them (8285 frames of 540 x 960, 2071 of 1080 x 1920): about 25 minutes and 1.5 GB of
-// encoded animation at most on a desktop.
+// of them (8285 frames of 540 x 960, 2071 of 1080 x 1920): a few minutes of work on a desktop
+// (600 frames of 540 x 960 take 20 s), and some 50 MB of animation held by the encoder.
 constexpr int kMaxFrames = 100000;
 constexpr long long kMaxPixels = 1LL << 32;
 

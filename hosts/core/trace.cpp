@@ -250,6 +250,13 @@ TextBuffer::TextBuffer(const char* text, size_t size) {
 
 bool readTrace(std::istream& in, std::vector<HostCall>& calls, std::string& error) {
     calls.clear();
+    // Room for as many calls as the bytes to come can hold, no line of a call being shorter than
+    // "render\n": the vector never grows by copying, and pages it leaves unused are never touched.
+    constexpr long long kShortestCallLine = 7;
+    const long long available = in.rdbuf()->in_avail();
+    if (available > 0) {
+        calls.reserve(static_cast<size_t>(std::min(available, kMaxTraceBytes) / kShortestCallLine));
+    }
     long long total = 0;
     // One line and the terminating zero getline adds, read no further than its limit.
     std::vector<char> buffer(static_cast<size_t>(kMaxTraceLine) + 1);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "hosts/core/play.h"
 #include "hosts/preview/png_file.h"
@@ -93,13 +94,14 @@ bool keepFrame(const Plan& plan, const Playback& playback, int width, int height
 
 }  // namespace
 
-bool runHeadless(const Plan& plan, const std::string& dir, TraceRecorder* recorder, Output& output,
+bool runHeadless(Plan plan, const std::string& dir, TraceRecorder* recorder, Output& output,
                  std::string& error) {
     Reel reel = reelFor(plan);
-    std::unique_ptr<HeadlessContext> gl;
-    Playback playback;
-    playback.calls = plan.calls;
     Progress progress(plan.label, countRenders(plan.calls));
+    std::unique_ptr<HeadlessContext> gl;
+    // The playback takes the calls over: a long trace's calls are held once.
+    Playback playback;
+    playback.calls = std::move(plan.calls);
     int width = 0, height = 0;  // the host's surface
     while (const HostCall* c = playToHostTurn(playback, recorder)) {
         if (c->call == Call::Surface) {

@@ -10,5 +10,5 @@
 
 // Performs the plan's calls with a GL context current (a pbuffer the size of each surface the
 // calls ask for) and writes its files into dir, to the run's output.
-bool runHeadless(const Plan& plan, const std::string& dir, TraceRecorder* recorder, Output& output,
+bool runHeadless(Plan plan, const std::string& dir, TraceRecorder* recorder, Output& output,
                  std::string& error);

@@ -86,15 +86,15 @@ bool prepareFolders(const Options& options, const std::string& dir, std::string&
 // Runs the window, if asked for, then the plans, writing their files into dir and the trace, if
 // one is recorded. The files are put in place together at the end, once all are written: a run
 // that fails leaves none of them.
-bool run(const Options& options, const std::vector<Plan>& plans, const std::string& dir,
-         Output& output, std::string& error) {
+bool run(const Options& options, std::vector<Plan> plans, const std::string& dir, Output& output,
+         std::string& error) {
     TraceRecorder recorder;
     TraceRecorder* recording = options.record.empty() ? nullptr : &recorder;
     if (options.window && !runWindow(options, recording, output, error)) {
         return false;
     }
-    for (const Plan& plan : plans) {
-        if (!runHeadless(plan, dir, recording, output, error)) {
+    for (Plan& plan : plans) {
+        if (!runHeadless(std::move(plan), dir, recording, output, error)) {
             return false;
         }
     }
@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
     }
     Output output;
     const double start = secondsNow();
-    if (!run(options, plans, dir, output, error)) {
+    if (!run(options, std::move(plans), dir, output, error)) {
         return fail(kRunError, error);
     }
     std::fprintf(stderr, "vantoquell-preview: done in %.1f s, wrote:\n", secondsNow() - start);
