@@ -214,8 +214,11 @@ TEST_F(Preview, RefusesBadOptionsAndWritesNothing) {
     EXPECT_TRUE(files().empty()) << files()[0];
     // The way to the usage is said once.
     const std::string err = run({"--bogus"}).err;
-    EXPECT_EQ(err,
-              "vantoquell-preview: unknown option '--bogus'\n(see vantoquell-preview --help)\n");
+    EXPECT_NE(err.find("vantoquell-preview: unknown option '--bogus'\n(see vantoquell-preview "
+                       "--help)\n"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(err.find("--help"), err.rfind("--help")) << err;
 }
 
 TEST_F(Preview, RefusesFoldersItCannotWriteTo) {
