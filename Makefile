@@ -28,6 +28,8 @@ WERROR ?= $(if $(CI),ON,OFF)
 CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOQUELL_WERROR=$(WERROR)
 DEPS ?= 1
 BENCH_REPETITIONS ?= 10
+BENCH_ROUNDS ?= 100
+BENCH_PIN ?=
 # The formatters are pinned: another version formats differently. Debian 12 has these.
 CLANG_FORMAT ?= clang-format-14
 CMAKE_FORMAT ?= cmake-format
@@ -133,12 +135,13 @@ preview: configure
 	cmake --build $(BUILD) -j $(JOBS) --target vantoquell-preview
 	$(BUILD)/hosts/preview/vantoquell-preview --out out
 
-# The step benchmarks, library and literal side by side, then the table of their medians. The
-# machine should be otherwise idle; on a busy one, medians of repetitions are still noisy.
+# The step benchmarks: per layout, the library, the literal scan and the floor in turn on the same
+# replays (BENCH_ROUNDS rounds, on one core), the table of their ratios, then the frames. On a
+# busy machine pin it to a quiet core: make bench BENCH_PIN="taskset -c 3".
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target step_benchmark
-	$(BUILD)/bench/step_benchmark --benchmark_repetitions=$(BENCH_REPETITIONS) \
-		--benchmark_report_aggregates_only=true
+	$(BENCH_PIN) $(BUILD)/bench/step_benchmark --rounds=$(BENCH_ROUNDS) \
+		--benchmark_repetitions=$(BENCH_REPETITIONS) --benchmark_report_aggregates_only=true
 
 # The web page: the library and its host compiled with Emscripten, into $(WEB_OUT).
 web:

@@ -13,15 +13,50 @@ float distance2(const Microbe& m, float x, float y) {
     return dy * dy + dx * dx;
 }
 
+// What a meeting does.
+struct Meet {
+    static void pair(Scene& scene, int i, int j) {
+        Microbe& m = scene.microbes[i];
+        Microbe& n = scene.microbes[j];
+        separateMicrobe(m, n);
+        separateMicrobe(n, m);
+    }
+    static void food(Scene& scene, int i, int k) { seekFood(scene.microbes[i], scene.food[k]); }
+    static void touch(Scene& scene, int i, int p) {
+        avoidTouchPoint(scene.microbes[i], scene.touchPoints[p]);
+    }
+};
+
+// Meet, and note each meeting.
+struct MeetAndRecord {
+    std::vector<Meeting>& meetings;
+
+    void note(Meeting::Kind kind, int i, int j) {
+        meetings.push_back({kind, static_cast<short>(i), static_cast<short>(j)});
+    }
+    void pair(Scene& scene, int i, int j) {
+        Meet::pair(scene, i, j);
+        note(Meeting::kPair, i, j);
+    }
+    void food(Scene& scene, int i, int k) {
+        Meet::food(scene, i, k);
+        note(Meeting::kFood, i, k);
+    }
+    void touch(Scene& scene, int i, int p) {
+        Meet::touch(scene, i, p);
+        note(Meeting::kTouch, i, p);
+    }
+};
+
 // Each unordered pair is looked at once, from its lower slot, and both microbes are pushed.
-void separateFromHigherSlots(Scene& scene, int i) {
-    Microbe& m = scene.microbes[i];
+template <typename Meeter>
+void separateFromHigherSlots(Scene& scene, int i, Meeter& meet) {
+    const Microbe& m = scene.microbes[i];
     int pairs = 0;
     for (int j = i + 1; j < kMaxMicrobes && pairs < kMaxPairs; ++j) {
-        Microbe& n = scene.microbes[j];
+        const Microbe& n = scene.microbes[j];
         if (isLive(n) && distance2(m, n.x, n.y) < kSeparationReach2) {
-            separateMicrobe(m, n);
-            separateMicrobe(n, m);
+            meet.pair(scene, i, j);
             ++pairs;
         }
     }
@@ -29,40 +64,71 @@ void separateFromHigherSlots(Scene& scene, int i) {
 
 // Vacant food slots lie at kVacant, far out of reach, so no liveness test is needed here;
 // every particle in reach counts towards the cap, whatever seekFood does with it.
-void meetFood(Scene& scene, Microbe& m) {
+template <typename Meeter>
+void meetFood(Scene& scene, int i, Meeter& meet) {
+    const Microbe& m = scene.microbes[i];
     int met = 0;
     for (int k = 0; k < kMaxFood && met < kMaxFoodMet; ++k) {
-        Food& f = scene.food[k];
+        const Food& f = scene.food[k];
         if (distance2(m, f.x, f.y) < kFoodReach2) {
-            seekFood(m, f);
+            meet.food(scene, i, k);
             ++met;
         }
     }
 }
 
-void fleeTouchPoints(Scene& scene, Microbe& m, float now) {
-    for (const TouchPoint& p : scene.touchPoints) {
-        if (isActive(p, now) && distance2(m, p.x, p.y) < kTouchReach2) {
-            avoidTouchPoint(m, p);
+template <typename Meeter>
+void fleeTouchPoints(Scene& scene, int i, float now, Meeter& meet) {
+    const Microbe& m = scene.microbes[i];
+    for (int p = 0; p < kMaxTouchPoints; ++p) {
+        const TouchPoint& point = scene.touchPoints[p];
+        if (isActive(point, now) && distance2(m, point.x, point.y) < kTouchReach2) {
+            meet.touch(scene, i, p);
         }
+    }
+}
+
+template <typename Meeter>
+void interact(Scene& scene, Meeter& meet) {
+    const float now = t;
+    for (int i = 0; i < kMaxMicrobes; ++i) {
+        if (!isLive(scene.microbes[i])) {
+            continue;
+        }
+        separateFromHigherSlots(scene, i, meet);
+        meetFood(scene, i, meet);
+        fleeTouchPoints(scene, i, now, meet);
     }
 }
 
 }  // namespace
 
 void literalInteractMicrobes(Scene& scene) {
-    const float now = t;
-    for (int i = 0; i < kMaxMicrobes; ++i) {
-        Microbe& m = scene.microbes[i];
-        if (!isLive(m)) {
-            continue;
-        }
-        separateFromHigherSlots(scene, i);
-        meetFood(scene, m);
-        fleeTouchPoints(scene, m, now);
-    }
+    Meet meet;
+    interact(scene, meet);
 }
 
 void literalStepScene(Scene& scene, float dt) {
     stepSceneWith(scene, dt, literalInteractMicrobes);
+}
+
+void literalInteractMicrobesRecorded(Scene& scene, std::vector<Meeting>& meetings) {
+    MeetAndRecord meet{meetings};
+    interact(scene, meet);
+}
+
+void replayMeetings(Scene& scene, const std::vector<Meeting>& meetings) {
+    for (const Meeting& e : meetings) {
+        switch (e.kind) {
+            case Meeting::kPair:
+                Meet::pair(scene, e.i, e.j);
+                break;
+            case Meeting::kFood:
+                Meet::food(scene, e.i, e.j);
+                break;
+            case Meeting::kTouch:
+                Meet::touch(scene, e.i, e.j);
+                break;
+        }
+    }
 }

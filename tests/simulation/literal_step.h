@@ -4,9 +4,26 @@
 // the benchmarks hold it against.
 #pragma once
 
+#include <vector>
+
 #include "simulation/scene.h"
 
 void literalInteractMicrobes(Scene& scene);
 
 // stepScene with literalInteractMicrobes in place of the library's interaction pass.
 void literalStepScene(Scene& scene, float dt);
+
+// One meeting of the literal scan, as microbe i meets its partner j: a separation pair (both
+// pushed), food slot j, or touch point j.
+struct Meeting {
+    enum Kind : unsigned char { kPair, kFood, kTouch } kind;
+    short i, j;
+};
+
+// literalInteractMicrobes, appending each meeting to `meetings` as it is made.
+void literalInteractMicrobesRecorded(Scene& scene, std::vector<Meeting>& meetings);
+
+// Makes the meetings again, in their order, with no search: what any pass that finds the
+// literal scan's partners costs at least. From the scene they were recorded on, the result is
+// the literal scan's.
+void replayMeetings(Scene& scene, const std::vector<Meeting>& meetings);
