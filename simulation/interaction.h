@@ -1,11 +1,17 @@
 // The interaction pass of a step: every live microbe meets its neighbours (separation, food,
-// touch points), found through uniform grids (interaction.cpp).
+// touch points), found through uniform grids or by scanning, whichever is quicker (interaction.cpp).
 #pragma once
 
 #include "simulation/scene.h"
 
 // Every live microbe meets its neighbours: separation, food, touch points.
 void interactMicrobes(Scene& scene);
+
+// How the last interaction pass found the partners: through grids, or by scanning every slot in
+// slot order. Each pass chooses from the costs of the passes before it; the partners, and so
+// every result, are the same either way.
+enum class PartnerSearch { kGrids, kScan };
+PartnerSearch lastPartnerSearch();
 
 // The interaction pass's reach, in scene units: separation below 30 units, food and touch
 // points below 80, compared squared (exact in float); and at most this many separation pairs
