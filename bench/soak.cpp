@@ -22,6 +22,7 @@
 #include <string>
 
 #include "bridge/bridge.h"
+#include "hosts/core/view.h"
 #include "simulation/world.h"
 #include "support/headless_context.h"
 #include "support/host_calls.h"
@@ -32,7 +33,6 @@ constexpr int kFramesPerSecond = 60;
 constexpr float kDt = 1.0f / kFramesPerSecond;
 constexpr int kFramesPerHour = 3600 * kFramesPerSecond;
 constexpr int kViewWidth = 1080, kViewHeight = 1920;
-constexpr int kPages = 2;
 
 struct Counts {
     int microbes = 0, food = 0, deadMicrobes = 0, touchPoints = 0, nanWords = 0;
@@ -81,7 +81,7 @@ class Host {
     explicit Host(unsigned seed) : random_(seed) {}
 
     void setPage(int page) {
-        host::setScrollInfo(kPages * kViewWidth, kViewHeight, kViewWidth, kViewHeight,
+        host::setScrollInfo(kPagesPerWorld * kViewWidth, kViewHeight, kViewWidth, kViewHeight,
                             -page * kViewWidth);
         page_ = page;
     }
@@ -104,7 +104,7 @@ class Host {
             host::motion(dragX_, dragY_);
         }
         if (chance(300 * kFramesPerSecond)) {
-            setPage((page_ + 1) % kPages);
+            setPage((page_ + 1) % kPagesPerWorld);
         }
     }
 
@@ -112,8 +112,8 @@ class Host {
     bool chance(int oneIn) { return std::uniform_int_distribution<int>(1, oneIn)(random_) == 1; }
     // A point on the surface; x as the scene x of the page shown, as a service passes it.
     float surfaceX() {
-        return std::uniform_real_distribution<float>(0.0f, kViewWidth)(random_) +
-               static_cast<float>(page_ * kViewWidth);
+        return sceneXFromSurface(std::uniform_real_distribution<float>(0.0f, kViewWidth)(random_),
+                                 -page_ * kViewWidth);
     }
     float surfaceY() { return std::uniform_real_distribution<float>(0.0f, kViewHeight)(random_); }
 

@@ -34,15 +34,14 @@
 #include <sched.h>
 #endif
 
-#include "simulation/clock.h"
 #include "simulation/seeding.h"
 #include "simulation/step.h"
 #include "simulation/world.h"
 #include "support/headless_context.h"
 #include "support/host_calls.h"
 #include "support/layouts.h"
+#include "support/literal_step.h"
 #include "support/scenes.h"
-#include "tests/simulation/literal_step.h"
 
 namespace {
 
@@ -55,12 +54,12 @@ constexpr float kDt = 1.0f / 60.0f;
 using Clock = std::chrono::steady_clock;
 
 // The pass that the next step runs, and the seconds spent in passes so far.
-void (*currentPass)(Scene&) = nullptr;
+InteractionPass currentPass = nullptr;
 double passSeconds = 0.0;
 
-void timedPass(Scene& scene) {
+void timedPass(Scene& scene, const StepContext& context) {
     Clock::time_point start = Clock::now();
-    currentPass(scene);
+    currentPass(scene, context);
     passSeconds += std::chrono::duration<double>(Clock::now() - start).count();
 }
 
@@ -69,12 +68,12 @@ std::vector<std::vector<Meeting>> recordedMeetings;
 int currentFrame = 0;
 std::vector<Meeting>* recording = nullptr;
 
-void recordLiteralPass(Scene& scene) {
-    literalInteractMicrobesRecorded(scene, *recording);
+void recordLiteralPass(Scene& scene, const StepContext& context) {
+    literalInteractMicrobesRecorded(scene, context, *recording);
 }
 
-void floorPass(Scene& scene) {
-    replayMeetings(scene, recordedMeetings[static_cast<size_t>(currentFrame)]);
+void floorPass(Scene& scene, const StepContext& context) {
+    replayMeetings(scene, context, recordedMeetings[static_cast<size_t>(currentFrame)]);
 }
 
 struct Timing {
@@ -83,7 +82,7 @@ struct Timing {
 };
 
 // Plays the layout's replay into `scene` with `pass`, timing every step.
-Timing replay(const Layout& layout, Scene& scene, void (*pass)(Scene&)) {
+Timing replay(const Layout& layout, Scene& scene, InteractionPass pass) {
     const Pond& pond = vtest::pondOf(layout);
     vtest::restore(pond, scene);
     currentPass = pass;
@@ -91,9 +90,8 @@ Timing replay(const Layout& layout, Scene& scene, void (*pass)(Scene&)) {
     Timing timing;
     for (currentFrame = 0; currentFrame < kReplayFrames; ++currentFrame) {
         layout.input(scene, pond, currentFrame);
-        advanceClock(&scene, kDt);
         Clock::time_point start = Clock::now();
-        stepSceneWith(scene, kDt, timedPass);
+        stepWorldWith(&scene, kDt, timedPass);
         timing.step += std::chrono::duration<double>(Clock::now() - start).count();
     }
     timing.pass = passSeconds;
@@ -106,9 +104,8 @@ void recordFloor(const Layout& layout, Scene& scene) {
     recordedMeetings.assign(kReplayFrames, {});
     for (int frame = 0; frame < kReplayFrames; ++frame) {
         layout.input(scene, pond, frame);
-        advanceClock(&scene, kDt);
         recording = &recordedMeetings[static_cast<size_t>(frame)];
-        stepSceneWith(scene, kDt, recordLiteralPass);
+        stepWorldWith(&scene, kDt, recordLiteralPass);
     }
 }
 
@@ -139,7 +136,7 @@ bool measure(const Layout& layout, int rounds) {
     for (auto& s : scenes) {
         s = std::make_unique<Scene>();
     }
-    void (*const passes[kVariants])(Scene&) = {interactMicrobes, literalInteractMicrobes,
+    const InteractionPass passes[kVariants] = {interactMicrobes, literalInteractMicrobes,
                                                floorPass};
     recordFloor(layout, *scenes[kFloor]);
     std::vector<double> steps[kVariants], stepRatios[2], passRatios[2];
@@ -236,8 +233,9 @@ std::string unknownLayout(const std::string& names) {
 bool runRatios(int rounds, const std::string& names) {
     int cpu = pinToOneCore();
     printConditions(rounds, cpu);
-    std::printf("Microseconds per step (medians); ratios to the literal step: median (10th-90th "
-                "percentile)\n");
+    std::printf(
+        "Microseconds per step (medians); ratios to the literal step: median (10th-90th "
+        "percentile)\n");
     std::printf("%-22s %8s %8s %21s %21s %21s %21s\n", "layout", "library", "literal",
                 "library/literal", "floor/literal", "pass: library", "pass: floor");
     bool agree = true;

@@ -1,6 +1,5 @@
 #include "bridge/bridge.h"
 
-#include <cmath>
 #include <new>
 
 #include "render/renderer.h"
@@ -33,7 +32,6 @@ JNIEXPORT void JNICALL Java_com_vantoquell_wallpaper_Native_initScene(JNIEnv*, j
     resetClock();
     // The old block goes before the new one is made; scene gets the new one once it is seeded.
     delete scene;
-    scene = nullptr;
     scene = newSeededScene();
 }
 
@@ -44,7 +42,6 @@ JNIEXPORT void JNICALL Java_com_vantoquell_wallpaper_Native_clearScene(JNIEnv*, 
 
 JNIEXPORT void JNICALL Java_com_vantoquell_wallpaper_Native_initRenderer(JNIEnv*, jclass) {
     delete renderer;
-    renderer = nullptr;
     renderer = new (std::nothrow) Renderer();
 }
 
@@ -55,15 +52,7 @@ JNIEXPORT void JNICALL Java_com_vantoquell_wallpaper_Native_setScrollInfo(
 }
 
 JNIEXPORT void JNICALL Java_com_vantoquell_wallpaper_Native_step(JNIEnv*, jclass, jfloat dt) {
-    // A dt that is not finite would make the clock non-finite for good and every position NaN,
-    // which reads as a vacant slot: the frame is dropped and nothing changes.
-    if (!std::isfinite(dt)) {
-        return;
-    }
-    advanceClock(scene, dt);
-    if (scene != nullptr) {
-        stepScene(*scene, dt);
-    }
+    stepWorld(scene, dt);
 }
 
 JNIEXPORT void JNICALL Java_com_vantoquell_wallpaper_Native_render(JNIEnv*, jclass) {
@@ -83,7 +72,7 @@ JNIEXPORT void JNICALL Java_com_vantoquell_wallpaper_Native_touch(JNIEnv*, jclas
 JNIEXPORT void JNICALL Java_com_vantoquell_wallpaper_Native_motion(JNIEnv*, jclass, jfloat x,
                                                                    jfloat y) {
     if (scene != nullptr) {
-        placeTouchPoint(*scene, x, sceneYFromSurface(y, scrollInfo.viewHeight));
+        motionScene(*scene, x, y);
     }
 }
 

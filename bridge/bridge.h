@@ -4,6 +4,7 @@
 
 #include <jni.h>
 
+#include "simulation/clock.h"
 #include "simulation/scene.h"
 #include "simulation/world.h"
 

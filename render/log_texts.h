@@ -1,6 +1,7 @@
 // The library's only output: four kinds of log line, at priority ANDROID_LOG_ERROR with the tag
 // kLogTag, each written from one printf format below. The tests build the lines they expect
-// from the same formats.
+// from the same formats. Their exact spelling, "compilering" included, is part of the library's
+// contract with its host: keep it as it is.
 #pragma once
 
 inline constexpr char kLogTag[] = "vantoquell";

@@ -4,6 +4,7 @@
 
 #include "render/program.h"
 #include "render/shaders.h"
+#include "simulation/clock.h"
 #include "simulation/world.h"
 
 void AttribBinding::enableAttrib(const char* name, GLint components, GLboolean normalized,

@@ -86,7 +86,8 @@ class Renderer {
     // stays 0 and its layer is skipped.
     Renderer();
     // Reads scrollInfo for the viewport now, but the view transform as the last step left it:
-    // new scroll info reaches the sprites' positions only after the next step.
+    // new scroll info reaches the sprites' positions only after the next step. Virtual with no
+    // subclass on purpose: the library's contract puts draw first in the virtual table.
     virtual void draw(const Scene& scene);
     // Makes no GL call: the programs live on until the context ends.
     virtual ~Renderer();

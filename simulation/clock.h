@@ -1,4 +1,5 @@
-// The simulation clock t: reset by initScene, advanced by step, and by nothing else.
+// The simulation clock t: reset by initScene, advanced by the host's step (stepWorld), and by
+// nothing else.
 //
 // t is a 32-bit float of seconds. Left to grow, it loses resolution until the frame's dt no
 // longer moves it: at 60 Hz its pace is 6 % off after about 4.5 hours (2^14 s), nearly twice
@@ -26,6 +27,10 @@ constexpr float kWanderRate = 1.0f;            // steering: the faster wander of
 constexpr float kSlowWanderRate = 0.3f;        // steering: the slower wander
 constexpr double kDriftWobbleRate = 0.1;       // food drift: the faster wobble of the heading
 constexpr double kSlowDriftWobbleRate = 0.01;  // food drift: the slower wobble
+
+// The simulation clock, seconds. Defined in world.cpp, with the other globals that the host
+// reaches as exported data symbols.
+extern float t;
 
 // Seconds that rebasing has taken off t since the clock was reset: t + clockShift is the clock
 // as it would read had it never been rebased. Food drift needs it for the one use of the clock

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "simulation/clock.h"
 #include "simulation/random.h"
-#include "simulation/world.h"
 
 namespace {
 
@@ -34,6 +34,10 @@ constexpr float kPi = 3.1415927f;
 }  // namespace
 
 void seekFood(Microbe& m, Food& f) {
+    seekFood(m, f, t);
+}
+
+void seekFood(Microbe& m, Food& f, float now) {
     if (isSated(m) || !isLive(f)) {
         return;
     }
@@ -43,7 +47,7 @@ void seekFood(Microbe& m, Food& f) {
     if (d < kEatRadius) {
         m.energy = m.energy + (m.energy > kLowEnergy ? kFedGain : kHungryGain);
         f.x = kVacant;
-        m.pulseStart = t;
+        m.pulseStart = now;
         return;
     }
     float s = d < kNearBand && m.energy < kHungerMark ? kNearPull
@@ -53,8 +57,8 @@ void seekFood(Microbe& m, Food& f) {
     m.vy = m.vy + (dy / d) * s;
 }
 
-void divideMicrobe(Microbe& parent, Microbe* freeSlot) {
-    if (freeSlot == nullptr) {
+void divideMicrobe(Microbe& parent, Microbe* vacantSlot) {
+    if (vacantSlot == nullptr) {
         // Held at the division scale, the parent tries again at the next step.
         parent.scale = kDivisionScale;
         return;
@@ -64,7 +68,7 @@ void divideMicrobe(Microbe& parent, Microbe* freeSlot) {
     float ox = kDivisionOffset * c;
     float oy = kDivisionOffset * s;
 
-    Microbe& child = *freeSlot;
+    Microbe& child = *vacantSlot;
     child.x = parent.x - ox;
     child.y = parent.y - oy;
     child.scale = kNewbornScale;

@@ -1,5 +1,6 @@
 #include "simulation/input.h"
 
+#include "simulation/clock.h"
 #include "simulation/random.h"
 #include "simulation/world.h"
 
@@ -14,6 +15,7 @@ float sceneYFromSurface(float y, int viewHeight) {
 }
 
 void touchScene(Scene& scene, float x, float y) {
+    const float now = t;
     float sceneY = sceneYFromSurface(y, scrollInfo.viewHeight);
     for (int i = 0; i < kFoodPerTouch; ++i) {
         // A full food array sends the whole burst to slot 0.
@@ -24,11 +26,18 @@ void touchScene(Scene& scene, float x, float y) {
         f.x = x + kScatterHalfWidth * u;
         f.y = sceneY + kScatterHalfWidth * v;
     }
-    placeTouchPoint(scene, x, sceneY);
+    placeTouchPoint(scene, x, sceneY, now);
+}
+
+void motionScene(Scene& scene, float x, float y) {
+    placeTouchPoint(scene, x, sceneYFromSurface(y, scrollInfo.viewHeight), t);
 }
 
 void placeTouchPoint(Scene& scene, float x, float sceneY) {
-    const float now = t;
+    placeTouchPoint(scene, x, sceneY, t);
+}
+
+void placeTouchPoint(Scene& scene, float x, float sceneY, float now) {
     TouchPoint* slot =
         firstVacantSlot(scene.touchPoints, [now](const TouchPoint& p) { return isActive(p, now); });
     TouchPoint& p = slot != nullptr ? *slot : scene.touchPoints[0];

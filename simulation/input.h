@@ -8,7 +8,12 @@
 float sceneYFromSurface(float y, int viewHeight);
 // Scatters five food particles in a 70 by 70 square around the touch, then places a touch
 // point there. x is the scene x, taken unchanged (the host subtracts viewOffsetX from the
-// surface x); y is surface pixels down from the top edge.
+// surface x); y is surface pixels down from the top edge of the surface that scrollInfo
+// describes.
 void touchScene(Scene& scene, float x, float y);
-// Activates a touch point at the scene point (x, sceneY) for half a second.
+// Places a touch point at x and the scene y of surface y, as touchScene does, without food.
+void motionScene(Scene& scene, float x, float y);
+// Activates a touch point at the scene point (x, sceneY) for half a second of clock from now;
+// the form without now reads t.
+void placeTouchPoint(Scene& scene, float x, float sceneY, float now);
 void placeTouchPoint(Scene& scene, float x, float sceneY);

@@ -41,7 +41,6 @@
 #include "simulation/feeding.h"
 #include "simulation/interaction.h"
 #include "simulation/motion.h"
-#include "simulation/world.h"
 
 namespace {
 
@@ -82,9 +81,9 @@ struct Cost {
 // One axis of a grid over [origin, origin + span]: `cells` cells about `side` wide, and the
 // scale from a coordinate to a cell number.
 struct Axis {
-    double origin;
-    double scale;
-    int cells;
+    double origin = 0.0;
+    double scale = 0.0;
+    int cells = 1;
 
     void divide(double low, double span, double side) {
         double fit = span / side;
@@ -186,11 +185,11 @@ struct Box {
 // cell c are entries[first[c]] up to entries[first[c + 1]].
 struct Grid {
     Axis x, y;
-    int count;
-    short first[kMaxCells + 1];
-    Entry entries[kMaxEntries];
-    Entry pending[kMaxEntries];
-    short cellOfPending[kMaxEntries];
+    int count = 0;
+    short first[kMaxCells + 1] = {};
+    Entry entries[kMaxEntries] = {};
+    Entry pending[kMaxEntries] = {};
+    short cellOfPending[kMaxEntries] = {};
 
     int cellAt(float px, float py) const {
         return y.cellOf(static_cast<double>(py)) * x.cells + x.cellOf(static_cast<double>(px));
@@ -316,7 +315,7 @@ struct Grid {
 // The active touch points as a bit mask per cell of the food grid: bit k is set in every cell
 // that holds a point in reach of touch point k.
 struct TouchMasks {
-    std::uint16_t masks[kMaxCells];
+    std::uint16_t masks[kMaxCells] = {};
 
     void build(const Grid& grid, const TouchPoint (&points)[kMaxTouchPoints], float now) {
         std::memset(masks, 0,
@@ -336,6 +335,8 @@ struct TouchMasks {
     }
 };
 
+// Every member has an initialiser, so these are constant-initialised: nothing of the library
+// runs when it is loaded.
 Grid microbeGrid;
 Grid foodGrid;
 TouchMasks touchMasks;
@@ -376,9 +377,9 @@ void separate(Scene& scene, int i, const LowestSlots& partners) {
 }
 
 // Every food slot in reach counts towards the cap, whatever seekFood does with it.
-void feed(Scene& scene, Microbe& m, const LowestSlots& met) {
+void feed(Scene& scene, Microbe& m, const LowestSlots& met, float now) {
     for (int k = 0; k < met.count; ++k) {
-        seekFood(m, scene.food[met.slots[k]]);
+        seekFood(m, scene.food[met.slots[k]], now);
     }
 }
 
@@ -401,7 +402,7 @@ void separateThroughGrid(Scene& scene, int i, Cost& cost) {
 
 // A particle that is near where it was binned is in reach unless it has been eaten since,
 // which moved it to kVacant: its current place is the one tested.
-void feedThroughGrid(Scene& scene, Microbe& m, Cost& cost) {
+void feedThroughGrid(Scene& scene, Microbe& m, float now, Cost& cost) {
     if (isSated(m)) {
         return;
     }
@@ -417,7 +418,7 @@ void feedThroughGrid(Scene& scene, Microbe& m, Cost& cost) {
             met);
     }
     cost.literal += met.literalCost(0, kMaxFood);
-    feed(scene, m, met);
+    feed(scene, m, met, now);
 }
 
 void fleeTouchPoints(Scene& scene, Microbe& m, std::uint16_t mask) {
@@ -457,7 +458,7 @@ Cost scanEverySlot(Scene& scene, float now) {
             LowestSlots met;
             scanFood(scene, m, met);
             cost.literal += met.literalCost(0, kMaxFood);
-            feed(scene, m, met);
+            feed(scene, m, met, now);
         }
         fleeTouchPoints(scene, m, active);
     }
@@ -496,7 +497,7 @@ Cost searchGrids(Scene& scene, float now) {
             continue;
         }
         separateThroughGrid(scene, i, cost);
-        feedThroughGrid(scene, m, cost);
+        feedThroughGrid(scene, m, now, cost);
         fleeTouchPoints(scene, m, touchMasks.masks[foodGrid.cellAt(m.x, m.y)]);
     }
     return cost;
@@ -504,8 +505,8 @@ Cost searchGrids(Scene& scene, float now) {
 
 }  // namespace
 
-void interactMicrobes(Scene& scene) {
-    const float now = t;
+void interactMicrobes(Scene& scene, const StepContext& context) {
+    const float now = context.now;
     lastSearch = lastCost.literal <= lastGridCost ? PartnerSearch::kScan : PartnerSearch::kGrids;
     if (lastSearch == PartnerSearch::kScan) {
         lastCost = scanEverySlot(scene, now);

@@ -4,7 +4,6 @@
 
 #include "simulation/clock.h"
 #include "simulation/interaction.h"
-#include "simulation/world.h"
 
 namespace {
 
@@ -66,8 +65,12 @@ WallDepth wallDepth(float v, float lowWall, float highWall) {
 }  // namespace
 
 void steerMicrobe(Microbe& m) {
-    const WorldBounds bounds = worldBounds;
-    const float now = t;
+    steerMicrobe(m, currentStepContext());
+}
+
+void steerMicrobe(Microbe& m, const StepContext& context) {
+    const WorldBounds bounds = context.bounds;
+    const float now = context.now;
     m.vx = 0.0f;
     m.vy = 0.0f;
     WallDepth wx = wallDepth(m.x, bounds.left, bounds.right);
@@ -123,6 +126,10 @@ void avoidTouchPoint(Microbe& m, const TouchPoint& p) {
 }
 
 void integrateMicrobe(Microbe& m, float dt) {
+    integrateMicrobe(m, dt, t);
+}
+
+void integrateMicrobe(Microbe& m, float dt, float now) {
     float speed = hypotf(m.vx, m.vy);
     if (speed > kMaxSpeed) {
         float f = kMaxSpeed / speed;
@@ -140,15 +147,18 @@ void integrateMicrobe(Microbe& m, float dt) {
         m.scale = static_cast<float>(static_cast<double>(m.scale) +
                                      static_cast<double>(dt) * kGrowthRate);
     }
-    const float now = t;
     if (now - m.pulseStart > m.pulsePeriod) {
         m.pulseStart = now;
     }
 }
 
 void driftFood(Food& f, float dt) {
-    const WorldBounds bounds = worldBounds;
-    float T = t + f.phase * kDriftPhaseSpread;
+    driftFood(f, dt, currentStepContext());
+}
+
+void driftFood(Food& f, float dt, const StepContext& context) {
+    const WorldBounds bounds = context.bounds;
+    float T = context.now + f.phase * kDriftPhaseSpread;
     WallDepth wx = wallDepth(f.x, bounds.left, bounds.right);
     WallDepth wy = wallDepth(f.y, bounds.bottom, bounds.top);
     // Only the high-wall term is damped: food leaves the left and bottom walls ten times
@@ -161,10 +171,10 @@ void driftFood(Food& f, float dt) {
     float arg1 = static_cast<float>(Td * kDriftWobbleRate);
     float arg2 = static_cast<float>(static_cast<double>(f.phase) + Td * kSlowDriftWobbleRate);
     double turned = Td * turnRate;
-    if (clockShift != 0.0) {
+    if (context.clockShift != 0.0) {
         // The turn that rebasing took off T, in whole turns left out, so that the heading goes
         // on smoothly across a rebase. Before the first rebase nothing is added.
-        turned = turned + std::fmod(clockShift * turnRate, kTwoPi);
+        turned = turned + std::fmod(context.clockShift * turnRate, kTwoPi);
     }
     double sum = static_cast<double>(sinf(arg1)) + turned;
     float dir = static_cast<float>(sum + static_cast<double>(sinf(arg2)));

@@ -10,18 +10,9 @@ const float kSpeciesColors[4][3] = {
     {13.0f / 256, 0x1.31ff82p-1f, 57.0f / 256},
 };
 
-namespace {
-
-// The world's size from the scroll info, as the floats W and H that seeding scales by.
-struct WorldSize {
-    float width, height;
-};
-
-WorldSize worldSize() {
-    return {static_cast<float>(scrollInfo.worldWidth), static_cast<float>(scrollInfo.worldHeight)};
+WorldSize worldSizeOf(const ScrollInfo& info) {
+    return {static_cast<float>(info.worldWidth), static_cast<float>(info.worldHeight)};
 }
-
-}  // namespace
 
 void resetMicrobe(Microbe& m) {
     m.phase = randomUnit();
@@ -41,13 +32,15 @@ void assignSpecies(Microbe& m) {
 }
 
 void placeFood(Food& f) {
-    const WorldSize world = worldSize();
+    placeFood(f, worldSizeOf(scrollInfo));
+}
+
+void placeFood(Food& f, WorldSize world) {
     f.x = randomRange(0.0f, world.width);
     f.y = randomRange(0.0f, world.height);
 }
 
-void placeDecoration(Decoration& d) {
-    const WorldSize world = worldSize();
+void placeDecoration(Decoration& d, WorldSize world) {
     d.depth = randomUnit();
     float s = 1.0f + d.depth * -0.8f;
     float u = randomRange(-1.0f, 1.0f);
@@ -57,6 +50,7 @@ void placeDecoration(Decoration& d) {
 }
 
 void seedScene(Scene& scene) {
+    const WorldSize world = worldSizeOf(scrollInfo);
     for (Microbe& m : scene.microbes) {
         resetMicrobe(m);
     }
@@ -69,7 +63,7 @@ void seedScene(Scene& scene) {
         d.y = kVacant;
     }
     for (Decoration& d : scene.decorations) {
-        placeDecoration(d);
+        placeDecoration(d, world);
     }
     for (TouchPoint& p : scene.touchPoints) {
         p.expiresAt = 0.0f;
@@ -77,13 +71,12 @@ void seedScene(Scene& scene) {
     for (Microbe& m : scene.microbes) {
         assignSpecies(m);
     }
-    const WorldSize world = worldSize();
     for (int i = 0; i < kInitialMicrobes; ++i) {
         scene.microbes[i].x = randomRange(0.0f, world.width);
         scene.microbes[i].y = randomRange(0.0f, world.height);
     }
     for (int i = 0; i < kInitialFood; ++i) {
-        placeFood(scene.food[i]);
+        placeFood(scene.food[i], world);
     }
     scene.nextFoodTime = 0.0f;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "simulation/scene.h"
+#include "simulation/world.h"
 
 // Species colors (red, green, blue). Species 3's green is not 153/256 but the float with bits
 // 0x3F18FFC1, and stays so: colors are compared exactly.
@@ -11,9 +12,19 @@ extern const float kSpeciesColors[4][3];
 void resetMicrobe(Microbe& m);
 // Gives the microbe one of the four species colors at random.
 void assignSpecies(Microbe& m);
-// Puts the particle at a random point of the world; its phase is kept.
+// The world's size, as the floats that seeding scales by: the scroll info's world width and
+// height, converted.
+struct WorldSize {
+    float width, height;
+};
+WorldSize worldSizeOf(const ScrollInfo& info);
+
+// Puts the particle at a random point of a world of the given size; its phase is kept. The
+// form without a size reads it from scrollInfo.
+void placeFood(Food& f, WorldSize world);
 void placeFood(Food& f);
 // Scatters a decoration: the farther it is, the larger the rectangle from the origin it lies in.
-void placeDecoration(Decoration& d);
-// Fills a newly allocated scene: 30 live microbes, 50 food particles, 60 decorations.
+void placeDecoration(Decoration& d, WorldSize world);
+// Fills a newly allocated scene for the world of scrollInfo: 30 live microbes, 50 food
+// particles, 60 decorations.
 void seedScene(Scene& scene);

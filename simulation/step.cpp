@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "simulation/clock.h"
 #include "simulation/feeding.h"
 #include "simulation/motion.h"
 #include "simulation/random.h"
@@ -42,32 +43,32 @@ void updateBoundsAndView() {
     viewTransform.offsetY = -1.0f;
 }
 
-void steerMicrobes(Scene& scene) {
+void steerMicrobes(Scene& scene, const StepContext& context) {
     for (Microbe& m : scene.microbes) {
         if (isLive(m)) {
-            steerMicrobe(m);
+            steerMicrobe(m, context);
         }
     }
 }
 
-void integrateMicrobes(Scene& scene, float dt) {
+void integrateMicrobes(Scene& scene, float dt, const StepContext& context) {
     for (Microbe& m : scene.microbes) {
         if (isLive(m)) {
-            integrateMicrobe(m, dt);
+            integrateMicrobe(m, dt, context.now);
         }
     }
 }
 
-void driftAllFood(Scene& scene, float dt) {
+void driftAllFood(Scene& scene, float dt, const StepContext& context) {
     for (Food& f : scene.food) {
         if (isLive(f)) {
-            driftFood(f, dt);
+            driftFood(f, dt, context);
         }
     }
 }
 
-void sinkDeadMicrobes(Scene& scene, float dt) {
-    const float bottom = worldBounds.bottom;
+void sinkDeadMicrobes(Scene& scene, float dt, const StepContext& context) {
+    const float bottom = context.bounds.bottom;
     for (DeadMicrobe& d : scene.deadMicrobes) {
         if (isSinking(d, bottom)) {
             d.y = d.y + dt * -kSinkSpeed;
@@ -75,20 +76,21 @@ void sinkDeadMicrobes(Scene& scene, float dt) {
     }
 }
 
-void spawnFood(Scene& scene) {
-    const float now = t;
+void spawnFood(Scene& scene, const StepContext& context) {
+    const float now = context.now;
     if (!(now > scene.nextFoodTime)) {
         return;
     }
     scene.nextFoodTime = now + kFoodSpawnInterval;
     Food* slot = firstVacantSlot(scene.food);
     if (slot != nullptr) {
-        placeFood(*slot);
+        // The world's size, as the bounds hold it.
+        placeFood(*slot, {context.bounds.right, context.bounds.top});
     }
 }
 
-void divideAndDie(Scene& scene) {
-    const float bottom = worldBounds.bottom;
+void divideAndDie(Scene& scene, const StepContext& context) {
+    const float bottom = context.bounds.bottom;
     for (Microbe& m : scene.microbes) {
         if (!isLive(m)) {
             continue;
@@ -104,8 +106,8 @@ void divideAndDie(Scene& scene) {
 
 // Now and then a microbe that cannot be seen changes species: one draw in every step, one
 // step in ten names a slot.
-void recolorOffscreenMicrobe(Scene& scene) {
-    const ViewTransform view = viewTransform;
+void recolorOffscreenMicrobe(Scene& scene, const StepContext& context) {
+    const ViewTransform view = context.view;
     float r = randomRange(0.0f, kRecolorDrawRange);
     int i = static_cast<int>(std::floor(static_cast<double>(r)));
     if (i >= kMaxMicrobes) {
@@ -119,18 +121,33 @@ void recolorOffscreenMicrobe(Scene& scene) {
     }
 }
 
+void stepWorld(Scene* scene, float dt) {
+    stepWorldWith(scene, dt, interactMicrobes);
+}
+
+void stepWorldWith(Scene* scene, float dt, InteractionPass interact) {
+    if (!std::isfinite(dt)) {
+        return;
+    }
+    advanceClock(scene, dt);
+    if (scene != nullptr) {
+        stepSceneWith(*scene, dt, interact);
+    }
+}
+
 void stepScene(Scene& scene, float dt) {
     stepSceneWith(scene, dt, interactMicrobes);
 }
 
-void stepSceneWith(Scene& scene, float dt, void (*interact)(Scene&)) {
+void stepSceneWith(Scene& scene, float dt, InteractionPass interact) {
     updateBoundsAndView();
-    steerMicrobes(scene);
-    interact(scene);
-    integrateMicrobes(scene, dt);
-    driftAllFood(scene, dt);
-    sinkDeadMicrobes(scene, dt);
-    spawnFood(scene);
-    divideAndDie(scene);
-    recolorOffscreenMicrobe(scene);
+    const StepContext context = currentStepContext();
+    steerMicrobes(scene, context);
+    interact(scene, context);
+    integrateMicrobes(scene, dt, context);
+    driftAllFood(scene, dt, context);
+    sinkDeadMicrobes(scene, dt, context);
+    spawnFood(scene, context);
+    divideAndDie(scene, context);
+    recolorOffscreenMicrobe(scene, context);
 }

@@ -1,23 +1,36 @@
 // One simulation step: a fixed sequence of passes over the scene's arrays. Each stage is its
-// own function, in the order stepScene runs them.
+// own function, in the order stepScene runs them, and takes what it reads: the scene, the
+// step's dt and the StepContext that the step builds once its bounds and view are derived.
 #pragma once
 
 #include "simulation/interaction.h"
 #include "simulation/scene.h"
+#include "simulation/world.h"
+
+// The interaction pass of a step: interactMicrobes, or in the tests and benchmarks the literal
+// scan it is held to.
+using InteractionPass = void (*)(Scene& scene, const StepContext& context);
+
+// The host's step: advances the clock t by dt (rebasing it, and the clock times of scene, when
+// due; simulation/clock.h), then steps scene if it is not null. A dt that is not finite would
+// make the clock non-finite for good and every position NaN, which reads as a vacant slot: such
+// a step is dropped and nothing changes.
+void stepWorld(Scene* scene, float dt);
+// stepWorld with `interact` as the interaction pass.
+void stepWorldWith(Scene* scene, float dt, InteractionPass interact);
 
 // Advances the scene by dt seconds. The clock t has already been advanced by dt.
 void stepScene(Scene& scene, float dt);
+// stepScene with `interact` as the interaction pass.
+void stepSceneWith(Scene& scene, float dt, InteractionPass interact);
 
-// The stages of stepScene, in its order, with `interact` as the interaction pass: stepScene
-// passes interactMicrobes, the tests also the literal scan it is held to.
-void stepSceneWith(Scene& scene, float dt, void (*interact)(Scene&));
-
-// The stages of stepScene.
+// The stages of stepScene. The first derives worldBounds and viewTransform from scrollInfo;
+// the step then builds its context (currentStepContext) and hands it to the others.
 void updateBoundsAndView();
-void steerMicrobes(Scene& scene);
-void integrateMicrobes(Scene& scene, float dt);
-void driftAllFood(Scene& scene, float dt);
-void sinkDeadMicrobes(Scene& scene, float dt);
-void spawnFood(Scene& scene);
-void divideAndDie(Scene& scene);
-void recolorOffscreenMicrobe(Scene& scene);
+void steerMicrobes(Scene& scene, const StepContext& context);
+void integrateMicrobes(Scene& scene, float dt, const StepContext& context);
+void driftAllFood(Scene& scene, float dt, const StepContext& context);
+void sinkDeadMicrobes(Scene& scene, float dt, const StepContext& context);
+void spawnFood(Scene& scene, const StepContext& context);
+void divideAndDie(Scene& scene, const StepContext& context);
+void recolorOffscreenMicrobe(Scene& scene, const StepContext& context);

@@ -5,10 +5,18 @@
 // scroll info. Nothing runs when the library is loaded: they start as below.
 #include "simulation/world.h"
 
+#include "simulation/clock.h"
+
 // The host reaches these two as data symbols of the shared library, so they keep default
 // visibility under -fvisibility=hidden; bridge/exports.map decides that they are exported.
 __attribute__((visibility("default"))) ScrollInfo scrollInfo = {0, 0, 0, 0, 0};
 __attribute__((visibility("default"))) float t = 0.0f;
 
+// This start value is part of the library's contract, although each step sets right and top
+// before anything reads them.
 WorldBounds worldBounds = {0.0f, 800.0f, 1440.0f, 0.0f};
 ViewTransform viewTransform = {0.0f, 0.0f, 0.0f, 0.0f};
+
+StepContext currentStepContext() {
+    return {t, clockShift, worldBounds, viewTransform};
+}

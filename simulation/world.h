@@ -21,8 +21,19 @@ struct ViewTransform {
     float scaleX, scaleY, offsetX, offsetY;
 };
 
+// What the stages of one step read besides the scene, gathered once when the step has derived its
+// bounds and view: the stages take it instead of reading the globals, so a test hands each
+// stage the values it means.
+struct StepContext {
+    float now;          // the clock t, already advanced by the step's dt
+    double clockShift;  // seconds that rebasing has taken off the clock (simulation/clock.h)
+    WorldBounds bounds;
+    ViewTransform view;
+};
+
 extern ScrollInfo scrollInfo;
-// The simulation clock, seconds. Set to 0 by initScene and advanced only by step.
-extern float t;
 extern WorldBounds worldBounds;
 extern ViewTransform viewTransform;
+
+// The step context of the globals as they are now: t, clockShift, worldBounds, viewTransform.
+StepContext currentStepContext();

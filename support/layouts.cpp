@@ -26,12 +26,6 @@ void capture(Pond& pond) {
     pond.random = currentRandomState();
 }
 
-// A frame as the host plays it: the clock advanced, then the step.
-void stepFrame(Scene& scene, float dt) {
-    advanceClock(&scene, dt);
-    stepScene(scene, dt);
-}
-
 // The desktop preview's warm-up feeding: where its i-th touch lands, in surface pixels of a
 // world worldWidth wide shown on a surface height pixels high (golden-ratio steps).
 void feedingTouch(int i, int worldWidth, int height, float& x, float& y) {
@@ -55,7 +49,7 @@ void makeTypical(Pond& pond) {
             feedingTouch(pond.feeds++, 1080, 960, x, y);
             touchScene(pond.scene, x, y);
         }
-        stepFrame(pond.scene, 1.0f / static_cast<float>(fps));
+        stepWorld(&pond.scene, 1.0f / static_cast<float>(fps));
     }
     capture(pond);
 }
@@ -69,7 +63,7 @@ void makeCrowded(Pond& pond) {
     resetClock();
     Scene& s = pond.scene;
     seedScene(s);
-    stepFrame(s, kFrame);
+    stepWorld(&s, kFrame);
     for (Microbe& m : s.microbes) {
         m.x = randomRange(0.0f, 2160.0f);
         m.y = randomRange(0.0f, 1920.0f);

@@ -1,5 +1,6 @@
 #include "hosts/core/options.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -7,31 +8,18 @@
 #include <cstdlib>
 #include <cstring>
 
-const char* const kUsage =
+#include "hosts/core/view.h"
+
+namespace {
+
+const char* const kUsageHead =
     "usage: vantoquell-preview [options]\n"
     "Runs the pond wallpaper on the desktop through its JNI entry points and renders it.\n"
     "\n"
-    "Headless (default): writes pond.png (the last frame) and pond.webp (every frame) to --out.\n"
-    "  --size WxH       GL surface in pixels (default 540x960, phone-shaped)\n"
-    "  --world WxH      simulated area (default two pages: twice the surface width)\n"
-    "  --seconds S      length of the animation (default 8)\n"
-    "  --fps N          frames per second (default 30)\n"
-    "  --warmup S       seconds simulated before the first frame, with feeding (default 150)\n"
-    "  --seed N         seed for lrand48 (default 1)\n"
-    "  --touch X,Y@T    touch at surface pixel X,Y (y down) at T seconds; repeatable\n"
-    "  --swipe          slide the view across the pages and back\n"
-    "                   (with neither --touch nor --swipe a scripted show of both is played)\n"
-    "  --out DIR        where the pictures go (default out)\n"
-    "  --store DIR      write Play listing assets instead: screenshots, feature graphic,\n"
-    "                   animation\n"
-    "  --window         open an interactive window: click to feed, drag to stir, arrow keys\n"
-    "                   or the wheel to change page, Escape to quit; with --out, pond.png\n"
-    "                   is the last frame shown; with --seconds, it closes after S seconds\n"
-    "  --record FILE    write every host call of the run to a trace file\n"
-    "  --replay FILE    replay a trace headless: pond.png and pond.webp in --out\n"
-    "  --help           this text\n";
+    "Headless (default): writes pond.png (the last frame) and pond.webp (every frame) to --out.\n";
 
-namespace {
+// The usage's column where the options' help begins.
+constexpr size_t kHelpColumn = 19;
 
 bool parseInt(const char* text, long lo, long hi, long& value) {
     errno = 0;
@@ -65,7 +53,7 @@ bool parseSize(const std::string& text, long lo, long hi, int& width, int& heigh
 }
 
 // "X,Y@T": finite surface coordinates and a time of at least 0.
-bool parseTouch(const std::string& text, TimedTouch& touch) {
+bool parseTouch(const std::string& text, TimedPointer& touch) {
     const size_t comma = text.find(',');
     const size_t at = text.find('@');
     if (comma == std::string::npos || at == std::string::npos || at < comma) {
@@ -82,14 +70,162 @@ bool parseTouch(const std::string& text, TimedTouch& touch) {
     return true;
 }
 
-bool takesValue(const std::string& name) {
-    for (const char* known : {"--size", "--world", "--seconds", "--warmup", "--fps", "--seed",
-                              "--touch", "--out", "--store", "--record", "--replay"}) {
-        if (name == known) {
-            return true;
+// A whole number within [lo, hi] into an int.
+bool parseIntInto(const std::string& text, long lo, long hi, int& value) {
+    long n = 0;
+    if (!parseInt(text.c_str(), lo, hi, n)) {
+        return false;
+    }
+    value = static_cast<int>(n);
+    return true;
+}
+
+const std::vector<OptionSpec> kOptionSpecs = {
+    {"--size", "WxH", "GL surface in pixels (default 540x960, phone-shaped)",
+     "WxH with sides from 16 to 4096 pixels",
+     [](const std::string& v, Options& o) { return parseSize(v, 16, 4096, o.width, o.height); }},
+    {"--world", "WxH", "simulated area (default two pages: twice the surface width)",
+     "WxH with sides from 1 to 1000000",
+     [](const std::string& v, Options& o) {
+         return parseSize(v, 1, 1000000, o.worldWidth, o.worldHeight);
+     }},
+    {"--seconds", "S", "length of the animation (default 8)", "seconds above 0, at most 3600",
+     [](const std::string& v, Options& o) {
+         return parseNumber(v.c_str(), 0.001, 3600.0, o.seconds);
+     }},
+    {"--fps", "N", "frames per second (default 30)",
+     "a whole number of frames per second from 1 to 240",
+     [](const std::string& v, Options& o) { return parseIntInto(v, 1, 240, o.fps); }},
+    {"--warmup", "S", "seconds simulated before the first frame, with feeding (default 150)",
+     "seconds from 0 to 3600",
+     [](const std::string& v, Options& o) {
+         return parseNumber(v.c_str(), 0.0, 3600.0, o.warmup);
+     }},
+    {"--seed", "N", "seed for lrand48 (default 1)", "an integer",
+     [](const std::string& v, Options& o) {
+         return parseInt(v.c_str(), LONG_MIN, LONG_MAX, o.seed);
+     }},
+    {"--touch", "X,Y@T", "touch at surface pixel X,Y (y down) at T seconds; repeatable",
+     "X,Y@T (surface pixels, seconds), for example 270,480@1.5",
+     [](const std::string& v, Options& o) {
+         TimedPointer touch;
+         if (!parseTouch(v, touch)) {
+             return false;
+         }
+         o.touches.push_back(touch);
+         return true;
+     }},
+    {"--swipe", nullptr,
+     "slide the view across the pages and back\n"
+     "(with neither --touch nor --swipe a scripted show of both is played)",
+     nullptr,
+     [](const std::string&, Options& o) {
+         o.swipe = true;
+         return true;
+     }},
+    {"--out", "DIR", "where the pictures go (default out)", nullptr,
+     [](const std::string& v, Options& o) {
+         o.out = v;
+         return true;
+     }},
+    {"--store", "DIR",
+     "write Play listing assets instead: screenshots, feature graphic,\n"
+     "animation",
+     nullptr,
+     [](const std::string& v, Options& o) {
+         o.store = v;
+         return true;
+     }},
+    {"--window", nullptr,
+     "open an interactive window: click to feed, drag to stir, arrow keys\n"
+     "or the wheel to change page, Escape to quit; with --out, pond.png\n"
+     "is the last frame shown; with --seconds, it closes after S seconds",
+     nullptr,
+     [](const std::string&, Options& o) {
+         o.window = true;
+         return true;
+     }},
+    {"--record", "FILE", "write every host call of the run to a trace file", nullptr,
+     [](const std::string& v, Options& o) {
+         o.record = v;
+         return true;
+     }},
+    {"--replay", "FILE", "replay a trace headless: pond.png and pond.webp in --out", nullptr,
+     [](const std::string& v, Options& o) {
+         o.replay = v;
+         return true;
+     }},
+    {"--help", nullptr, "this text", nullptr,
+     [](const std::string&, Options& o) {
+         o.help = true;
+         return true;
+     }},
+};
+
+const OptionSpec* findSpec(const std::string& name) {
+    for (const OptionSpec& spec : kOptionSpecs) {
+        if (name == spec.name) {
+            return &spec;
         }
     }
-    return false;
+    return nullptr;
+}
+
+// The names of the options given, in the order given.
+using GivenOptions = std::vector<std::string>;
+
+bool isGiven(const GivenOptions& given, const char* name) {
+    return std::find(given.begin(), given.end(), name) != given.end();
+}
+
+// Reads the option at argv[i] into spec and its value, from "--name=value" or from the next
+// argument; i moves past what was read.
+bool readOption(int argc, char** argv, int& i, const OptionSpec*& spec, std::string& value,
+                std::string& error) {
+    std::string name = argv[i];
+    if (name.rfind("--", 0) != 0) {
+        error = "unexpected argument '" + name + "' (see --help)";
+        return false;
+    }
+    const size_t equals = name.find('=');
+    const bool hasValue = equals != std::string::npos;
+    if (hasValue) {
+        value = name.substr(equals + 1);
+        name = name.substr(0, equals);
+    }
+    spec = findSpec(name);
+    if (spec == nullptr) {
+        error = "unknown option '" + name + "' (see --help)";
+        return false;
+    }
+    if (spec->value == nullptr) {
+        if (hasValue) {
+            error = name + " takes no value";
+            return false;
+        }
+    } else if (!hasValue) {
+        if (i + 1 >= argc) {
+            error = name + " needs a value";
+            return false;
+        }
+        value = argv[++i];
+    }
+    return true;
+}
+
+// Reads one option's value into options.
+bool applyOption(const OptionSpec& spec, const std::string& value, Options& options,
+                 std::string& error) {
+    const bool path = spec.value != nullptr && spec.expected == nullptr;
+    if (path && value.empty()) {
+        error = std::string(spec.name) + " needs a non-empty path";
+        return false;
+    }
+    if (!spec.apply(value, options)) {
+        error = std::string(spec.name) + ": expected " + spec.expected + ", got '" + value + "'";
+        return false;
+    }
+    return true;
 }
 
 std::string decimal(double value) {
@@ -98,145 +234,95 @@ std::string decimal(double value) {
     return text;
 }
 
-}  // namespace
-
-ParseResult parseOptions(int argc, char** argv, Options& o, std::string& error) {
-    bool sizeGiven = false, fpsGiven = false, seedGiven = false, warmupGiven = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string name = argv[i];
-        if (name.rfind("--", 0) != 0) {
-            error = "unexpected argument '" + name + "' (see --help)";
-            return ParseResult::Error;
-        }
-        std::string value;
-        bool hasValue = false;
-        const size_t equals = name.find('=');
-        if (equals != std::string::npos) {
-            value = name.substr(equals + 1);
-            name = name.substr(0, equals);
-            hasValue = true;
-        }
-        const bool flag = name == "--help" || name == "--swipe" || name == "--window";
-        if (!flag && !takesValue(name)) {
-            error = "unknown option '" + name + "' (see --help)";
-            return ParseResult::Error;
-        }
-        if (flag) {
-            if (hasValue) {
-                error = name + " takes no value";
-                return ParseResult::Error;
-            }
-        } else if (!hasValue) {
-            if (i + 1 >= argc) {
-                error = name + " needs a value";
-                return ParseResult::Error;
-            }
-            value = argv[++i];
-        }
-        const auto bad = [&](const char* expected) {
-            error = name + ": expected " + expected + ", got '" + value + "'";
-            return ParseResult::Error;
-        };
-        long n = 0;
-        if (name == "--help") {
-            return ParseResult::Help;
-        } else if (name == "--swipe") {
-            o.swipe = true;
-        } else if (name == "--window") {
-            o.window = true;
-        } else if (name == "--size") {
-            if (!parseSize(value, 16, 4096, o.width, o.height)) {
-                return bad("WxH with sides from 16 to 4096 pixels");
-            }
-            sizeGiven = true;
-        } else if (name == "--world") {
-            if (!parseSize(value, 1, 1000000, o.worldWidth, o.worldHeight)) {
-                return bad("WxH with sides from 1 to 1000000");
-            }
-            o.worldGiven = true;
-        } else if (name == "--seconds") {
-            if (!parseNumber(value.c_str(), 0.001, 3600.0, o.seconds)) {
-                return bad("seconds above 0, at most 3600");
-            }
-            o.secondsGiven = true;
-        } else if (name == "--warmup") {
-            if (!parseNumber(value.c_str(), 0.0, 3600.0, o.warmup)) {
-                return bad("seconds from 0 to 3600");
-            }
-            warmupGiven = true;
-        } else if (name == "--fps") {
-            if (!parseInt(value.c_str(), 1, 240, n)) {
-                return bad("a whole number of frames per second from 1 to 240");
-            }
-            o.fps = static_cast<int>(n);
-            fpsGiven = true;
-        } else if (name == "--seed") {
-            if (!parseInt(value.c_str(), LONG_MIN, LONG_MAX, n)) {
-                return bad("an integer");
-            }
-            o.seed = n;
-            seedGiven = true;
-        } else if (name == "--touch") {
-            TimedTouch touch;
-            if (!parseTouch(value, touch)) {
-                return bad("X,Y@T (surface pixels, seconds), for example 270,480@1.5");
-            }
-            o.touches.push_back(touch);
-        } else if (name == "--out") {
-            o.out = value;
-            o.outGiven = true;
-        } else if (name == "--store") {
-            o.store = value;
-        } else if (name == "--record") {
-            o.record = value;
-        } else if (name == "--replay") {
-            o.replay = value;
-        }
-        if ((name == "--out" || name == "--store" || name == "--record" || name == "--replay") &&
-            value.empty()) {
-            error = name + " needs a non-empty path";
-            return ParseResult::Error;
-        }
-    }
-
-    // Options that the chosen mode would silently ignore are refused.
+// Refuses options that the chosen mode would silently ignore, and touches after the run.
+bool checkCombination(const Options& o, const GivenOptions& given, std::string& error) {
     const bool scripted = !o.touches.empty() || o.swipe;
     if (!o.replay.empty()) {
-        if (sizeGiven || o.worldGiven || o.secondsGiven || fpsGiven || seedGiven || warmupGiven ||
-            scripted) {
-            error =
-                "--replay takes the geometry, the seed and every call from the trace: "
-                "only --out goes with it";
-            return ParseResult::Error;
+        for (const char* name : {"--size", "--world", "--seconds", "--fps", "--seed", "--warmup",
+                                 "--touch", "--swipe"}) {
+            if (isGiven(given, name)) {
+                error =
+                    "--replay takes the sizes, the seed and every call from the trace: only "
+                    "--out goes with it";
+                return false;
+            }
         }
         if (o.window || !o.store.empty() || !o.record.empty()) {
             error = "--replay cannot be combined with --window, --store or --record";
-            return ParseResult::Error;
+            return false;
         }
     }
-    if (!o.store.empty() &&
-        (o.window || !o.record.empty() || o.outGiven || sizeGiven || o.worldGiven || scripted)) {
+    if (!o.store.empty() && (o.window || !o.record.empty() || o.outGiven ||
+                             isGiven(given, "--size") || o.worldGiven || scripted)) {
         error =
             "--store sets its own sizes and script: it goes with --seed, --fps, --seconds "
             "and --warmup only";
-        return ParseResult::Error;
+        return false;
     }
     if (o.window && scripted) {
         error =
             "--touch and --swipe script headless runs; in the window, click and use the "
             "arrow keys";
-        return ParseResult::Error;
+        return false;
     }
-    for (const TimedTouch& touch : o.touches) {
+    for (const TimedPointer& touch : o.touches) {
         if (touch.at >= o.seconds) {
             error = "--touch at " + decimal(touch.at) + " s is not within the run of " +
                     decimal(o.seconds) + " s";
-            return ParseResult::Error;
+            return false;
         }
     }
+    return true;
+}
+
+}  // namespace
+
+const std::vector<OptionSpec>& optionSpecs() {
+    return kOptionSpecs;
+}
+
+bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
+    GivenOptions given;
+    for (int i = 1; i < argc; ++i) {
+        const OptionSpec* spec = nullptr;
+        std::string value;
+        if (!readOption(argc, argv, i, spec, value, error) ||
+            !applyOption(*spec, value, o, error)) {
+            return false;
+        }
+        if (o.help) {
+            return true;
+        }
+        given.push_back(spec->name);
+    }
+    o.worldGiven = isGiven(given, "--world");
+    o.secondsGiven = isGiven(given, "--seconds");
+    o.outGiven = isGiven(given, "--out");
+    if (!checkCombination(o, given, error)) {
+        return false;
+    }
     if (!o.worldGiven) {
-        o.worldWidth = 2 * o.width;
+        o.worldWidth = kPagesPerWorld * o.width;
         o.worldHeight = o.height;
     }
-    return ParseResult::Run;
+    return true;
+}
+
+std::string usageText() {
+    std::string text = kUsageHead;
+    for (const OptionSpec& spec : kOptionSpecs) {
+        std::string line = std::string("  ") + spec.name;
+        if (spec.value != nullptr) {
+            line += std::string(" ") + spec.value;
+        }
+        line.resize(std::max(kHelpColumn, line.size() + 1), ' ');
+        for (const char* c = spec.help; *c != '\0'; ++c) {
+            line += *c;
+            if (*c == '\n') {
+                line.append(kHelpColumn, ' ');
+            }
+        }
+        text += line + "\n";
+    }
+    return text;
 }

@@ -1,11 +1,13 @@
-// The preview's command line.
+// The preview's command line. One table lists its options: it gives both the usage text and the
+// parser's dispatch.
 #pragma once
 
 #include <string>
 #include <vector>
 
-// A scripted touch: surface pixels (y down from the top edge) at a time of the run, seconds.
-struct TimedTouch {
+// A pointer event of a script, a touch or a motion: surface pixels (y down from the top edge) at
+// a time of the run, seconds.
+struct TimedPointer {
     float x, y;
     double at;
 };
@@ -13,7 +15,7 @@ struct TimedTouch {
 struct Options {
     int width = 540;  // the GL surface, pixels
     int height = 960;
-    int worldWidth = 0;   // 0: two pages, twice the surface width
+    int worldWidth = 0;   // 0: kPagesPerWorld pages of the surface
     int worldHeight = 0;  // 0: the surface height
     bool worldGiven = false;
     double seconds = 8.0;
@@ -21,7 +23,7 @@ struct Options {
     int fps = 30;
     long seed = 1;
     double warmup = 150.0;  // seconds stepped, not drawn, before the first frame
-    std::vector<TimedTouch> touches;
+    std::vector<TimedPointer> touches;
     bool swipe = false;
     std::string out = "out";
     bool outGiven = false;
@@ -29,12 +31,29 @@ struct Options {
     std::string record;
     std::string replay;
     bool window = false;
+    bool help = false;  // --help: print the usage and run nothing
 };
 
-enum class ParseResult { Run, Help, Error };
+// One option of the command line.
+struct OptionSpec {
+    const char* name;   // "--size"
+    const char* value;  // how the usage shows its value ("WxH"); null for a flag, which takes none
+    // The usage's text for it; each line break goes on under the first line's first column.
+    const char* help;
+    // What a refused value should have been: the error reads "NAME: expected EXPECTED, got
+    // 'VALUE'". Null for a flag, and for a path, which is refused only when it is empty.
+    const char* expected;
+    // Reads the value into options; false when the value is refused.
+    bool (*apply)(const std::string& value, Options& options);
+};
 
-// Reads argv into options. On Error, error holds a one-line message naming the option.
-ParseResult parseOptions(int argc, char** argv, Options& options, std::string& error);
+// The options, in the order the usage lists them.
+const std::vector<OptionSpec>& optionSpecs();
+
+// Reads argv into options, with the defaults that follow from the options given. False with
+// error set to a one-line message naming the option when an argument is refused. --help ends the
+// parse where it stands, with options.help set.
+bool parseOptions(int argc, char** argv, Options& options, std::string& error);
 
 // The --help text.
-extern const char* const kUsage;
+std::string usageText();

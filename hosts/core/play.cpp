@@ -46,7 +46,7 @@ const HostCall* playToHostTurn(Playback& p, TraceRecorder* recorder) {
         const HostCall& c = p.calls[p.next++];
         perform(c, recorder);
         if (c.call == Call::Step) {
-            p.clock += static_cast<double>(c.x);
+            p.steppedSeconds += static_cast<double>(c.x);
         } else if (c.call == Call::Render) {
             ++p.renders;
             return &c;

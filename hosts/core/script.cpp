@@ -50,7 +50,7 @@ Script showScript(const Options& o, int width, int height, double seconds) {
     s.width = width;
     s.height = height;
     const bool ownSize = width == o.width && height == o.height;
-    s.worldWidth = ownSize ? o.worldWidth : 2 * width;
+    s.worldWidth = ownSize ? o.worldWidth : kPagesPerWorld * width;
     s.worldHeight = ownSize ? o.worldHeight : height;
     s.fps = o.fps;
     s.seed = o.seed;
@@ -58,8 +58,8 @@ Script showScript(const Options& o, int width, int height, double seconds) {
     s.seconds = seconds;
     s.swipe = true;
     const auto at = [&](double f, double x, double y) {
-        return TimedTouch{static_cast<float>(std::round(x * width)),
-                          static_cast<float>(std::round(y * height)), f * seconds};
+        return TimedPointer{static_cast<float>(std::round(x * width)),
+                            static_cast<float>(std::round(y * height)), f * seconds};
     };
     // First page, last page (mid-way through the run), first page again, and a last touch
     // shortly before the end so that the final frame shows a fresh burst.
@@ -130,13 +130,13 @@ std::vector<HostCall> scriptCalls(const Script& s) {
                 calls.push_back(scrollCall(s.worldWidth, s.worldHeight, s.width, s.height, offset));
             }
         }
-        for (const TimedTouch& touch : s.touches) {
+        for (const TimedPointer& touch : s.touches) {
             if (inFrame(touch.at, n, s.fps)) {
                 calls.push_back(
                     pointerCall(Call::Touch, sceneXFromSurface(touch.x, offset), touch.y));
             }
         }
-        for (const TimedTouch& motion : s.motions) {
+        for (const TimedPointer& motion : s.motions) {
             if (inFrame(motion.at, n, s.fps)) {
                 calls.push_back(
                     pointerCall(Call::Motion, sceneXFromSurface(motion.x, offset), motion.y));

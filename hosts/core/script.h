@@ -12,12 +12,12 @@ struct Script {
     int worldWidth, worldHeight;
     int fps;
     long seed;
-    double warmup;                    // seconds stepped with feeding touches, not drawn
-    double seconds;                   // seconds of frames
-    std::vector<TimedTouch> touches;  // surface pixels
-    std::vector<TimedTouch> motions;  // surface pixels
-    bool swipe;                       // slide to the last page and back
-    std::vector<double> shots;        // when not empty, only frames at these times are drawn
+    double warmup;                      // seconds stepped with feeding touches, not drawn
+    double seconds;                     // seconds of frames
+    std::vector<TimedPointer> touches;  // surface pixels
+    std::vector<TimedPointer> motions;  // surface pixels
+    bool swipe;                         // slide to the last page and back
+    std::vector<double> shots;          // when not empty, only frames at these times are drawn
 };
 
 // The script of the options' headless run; without --touch and --swipe, the show.
@@ -32,7 +32,7 @@ Script showScript(const Options& options, int width, int height, double seconds)
 std::vector<HostCall> scriptCalls(const Script& script);
 
 // The calls that start the pond on a new surface, as a wallpaper service starts it once its
-// surface exists: seed lrand48, size the surface, pass the geometry on the first page, make the
+// surface exists: seed lrand48, size the surface, pass the scroll info on the first page, make the
 // scene and the renderer, then warm the scene up (appendWarmup).
 std::vector<HostCall> startCalls(long seed, int width, int height, int worldWidth, int worldHeight,
                                  int fps, double warmup);

@@ -68,8 +68,8 @@ std::string plural(int n, const char* what) {
     return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
 }
 
-// Parses the words of one call line into call; returns an empty string or what is wrong.
-std::string parseCall(const std::vector<std::string>& words, HostCall& call) {
+// Parses the words of one call line into call; false with error set to what is wrong.
+bool parseCall(const std::vector<std::string>& words, HostCall& call, std::string& error) {
     const CallName* name = nullptr;
     for (const CallName& n : kCallNames) {
         if (words[0] == n.name) {
@@ -77,14 +77,16 @@ std::string parseCall(const std::vector<std::string>& words, HostCall& call) {
         }
     }
     if (name == nullptr) {
-        return "unknown call '" + words[0] + "'";
+        error = "unknown call '" + words[0] + "'";
+        return false;
     }
     const int given = static_cast<int>(words.size()) - 1;
     const int wanted = name->ints + name->floats;
     if (given != wanted) {
-        return std::string(name->name) + " takes " +
-               plural(wanted, name->ints > 0 ? "integer" : "number") + ", got " +
-               std::to_string(given);
+        error = std::string(name->name) + " takes " +
+                plural(wanted, name->ints > 0 ? "integer" : "number") + ", got " +
+                std::to_string(given);
+        return false;
     }
     call = plainCall(name->call);
     for (int i = 0; i < name->ints; ++i) {
@@ -92,19 +94,22 @@ std::string parseCall(const std::vector<std::string>& words, HostCall& call) {
         long value = 0;
         if (name->call == Call::Seed) {
             if (!parseInteger(word, LONG_MIN, LONG_MAX, value)) {
-                return "seed is not an integer: '" + word + "'";
+                error = "seed is not an integer: '" + word + "'";
+                return false;
             }
             call.seed = value;
         } else if (name->call == Call::Surface) {
             if (!parseInteger(word, 1, kMaxSurfaceSide, value)) {
-                return "surface side is not an integer from 1 to " +
-                       std::to_string(kMaxSurfaceSide) + ": '" + word + "'";
+                error = "surface side is not an integer from 1 to " +
+                        std::to_string(kMaxSurfaceSide) + ": '" + word + "'";
+                return false;
             }
             call.ints[i] = static_cast<int>(value);
         } else {
             if (!parseInteger(word, INT_MIN, INT_MAX, value)) {
-                return std::string(name->name) + " argument is not a 32-bit integer: '" + word +
-                       "'";
+                error =
+                    std::string(name->name) + " argument is not a 32-bit integer: '" + word + "'";
+                return false;
             }
             call.ints[i] = static_cast<int>(value);
         }
@@ -113,11 +118,12 @@ std::string parseCall(const std::vector<std::string>& words, HostCall& call) {
         const std::string& word = words[static_cast<size_t>(i) + 1];
         float value = 0.0f;
         if (!parseFinite(word, value)) {
-            return std::string(name->name) + " argument is not a finite number: '" + word + "'";
+            error = std::string(name->name) + " argument is not a finite number: '" + word + "'";
+            return false;
         }
         (i == 0 ? call.x : call.y) = value;
     }
-    return "";
+    return true;
 }
 
 }  // namespace
@@ -243,9 +249,8 @@ bool parseTrace(const std::string& text, std::vector<HostCall>& calls, std::stri
             continue;
         }
         HostCall call;
-        const std::string wrong = parseCall(words, call);
-        if (!wrong.empty()) {
-            error = std::to_string(number) + ": " + wrong;
+        if (!parseCall(words, call, error)) {
+            error = std::to_string(number) + ": " + error;
             return false;
         }
         // GL calls need the host's context, which comes with its surface.

@@ -19,13 +19,9 @@ namespace {
 
 // What the window's event callbacks share with its frame loop.
 struct WindowHost {
-    const Options* options;
-    TraceRecorder* recorder;
+    TraceRecorder* recorder = nullptr;
     GLFWwindow* window = nullptr;
-    int width = 0, height = 0;  // framebuffer pixels
-    int worldWidth = 0, worldHeight = 0;
-    int offset = 0;        // viewOffsetX the library has
-    int targetOffset = 0;  // where the view is sliding to
+    PagedView view;  // in framebuffer pixels
     bool pressed = false;
     // The pointer as the last motion event left it, window coordinates. Querying the pointer
     // would give where it is now, not where it was when a queued press happened.
@@ -33,52 +29,13 @@ struct WindowHost {
 
     void call(const HostCall& c) { perform(c, recorder); }
 
-    int lastOffset() const { return lastViewOffset(width, worldWidth); }
-
-    void passGeometry() { call(scrollCall(worldWidth, worldHeight, width, height, offset)); }
-
     // The pointer in framebuffer pixels; window coordinates differ on scaled displays.
     void pointer(float& x, float& y) {
         const double cx = cursorX, cy = cursorY;
         int ww = 1, wh = 1;
         glfwGetWindowSize(window, &ww, &wh);
-        x = sceneXFromSurface(static_cast<float>(cx * width / std::max(ww, 1)), offset);
-        y = static_cast<float>(cy * height / std::max(wh, 1));
-    }
-
-    void slideTo(int target) { targetOffset = std::clamp(target, lastOffset(), 0); }
-
-    // Moves the view a part of the way to its target each frame, as a page change glides.
-    void glide() {
-        if (offset == targetOffset) {
-            return;
-        }
-        offset = glideStep(offset, targetOffset);
-        passGeometry();
-    }
-
-    // Takes a new framebuffer size: without --world the world is two of its pages. False when
-    // the size is none or unchanged.
-    bool fit(int w, int h) {
-        if (w <= 0 || h <= 0 || (w == width && h == height)) {
-            return false;
-        }
-        width = w;
-        height = h;
-        if (!options->worldGiven) {
-            worldWidth = 2 * w;
-            worldHeight = h;
-        }
-        offset = std::clamp(offset, lastOffset(), 0);
-        targetOffset = std::clamp(targetOffset, lastOffset(), 0);
-        return true;
-    }
-
-    void resized(int w, int h) {
-        if (fit(w, h)) {
-            call(surfaceCall(w, h));
-            passGeometry();
-        }
+        x = sceneXFromSurface(static_cast<float>(cx * view.width / std::max(ww, 1)), view.offset);
+        y = static_cast<float>(cy * view.height / std::max(wh, 1));
     }
 };
 
@@ -114,7 +71,7 @@ void onScroll(GLFWwindow* window, double dx, double dy) {
     WindowHost& host = hostOf(window);
     // The horizontal wheel slides the pages; a plain wheel does too, for mice without one.
     const double ticks = dx != 0.0 ? dx : dy;
-    host.slideTo(host.targetOffset - static_cast<int>(std::lround(ticks * 120.0)));
+    slideView(host.view, host.view.targetOffset - static_cast<int>(std::lround(ticks * 120.0)));
 }
 
 void onKey(GLFWwindow* window, int key, int, int action, int) {
@@ -126,22 +83,21 @@ void onKey(GLFWwindow* window, int key, int, int action, int) {
     if (key == GLFW_KEY_ESCAPE) {
         glfwSetWindowShouldClose(window, GLFW_TRUE);
     } else if (key == GLFW_KEY_RIGHT || key == GLFW_KEY_LEFT) {
-        host.targetOffset = pageOffset(host.targetOffset, key == GLFW_KEY_RIGHT ? 1 : -1,
-                                       host.width, host.worldWidth);
+        turnPages(host.view, key == GLFW_KEY_RIGHT ? 1 : -1);
     }
 }
 
 void onFramebufferSize(GLFWwindow* window, int w, int h) {
-    hostOf(window).resized(w, h);
+    WindowHost& host = hostOf(window);
+    resizeView(host.view, w, h, host.recorder);
 }
 
-}  // namespace
-
-bool runWindow(const Options& options, TraceRecorder* recorder, std::vector<std::string>& written,
-               std::string& error) {
+// An OpenGL ES 2.0 window of the options' size with its context current; null with error set
+// when there is none.
+GLFWwindow* openWindow(const Options& options, std::string& error) {
     if (!glfwInit()) {
         error = "cannot open a window: no display (is DISPLAY set?)";
-        return false;
+        return nullptr;
     }
     glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
     glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
@@ -154,61 +110,79 @@ bool runWindow(const Options& options, TraceRecorder* recorder, std::vector<std:
         glfwGetError(&why);
         error = std::string("cannot open an OpenGL ES 2.0 window: ") + (why ? why : "unknown");
         glfwTerminate();
-        return false;
+        return nullptr;
     }
     glfwMakeContextCurrent(window);
     glfwSwapInterval(1);
+    return window;
+}
 
-    WindowHost host;
-    host.options = &options;
-    host.recorder = recorder;
-    host.window = window;
-    host.worldWidth = options.worldWidth;
-    host.worldHeight = options.worldHeight;
-    glfwSetWindowUserPointer(window, &host);
-    glfwGetCursorPos(window, &host.cursorX, &host.cursorY);
+// Starts the pond on the window's framebuffer, as a wallpaper service starts it on a new surface,
+// then lets the window's events reach the host.
+void startPond(WindowHost& host, const Options& options) {
+    // Without --world the world is kPagesPerWorld pages of the framebuffer.
+    host.view.worldWidth = options.worldWidth;
+    host.view.worldHeight = options.worldHeight;
+    host.view.worldFixed = options.worldGiven;
+    glfwSetWindowUserPointer(host.window, &host);
+    glfwGetCursorPos(host.window, &host.cursorX, &host.cursorY);
 
     int w = 0, h = 0;
-    glfwGetFramebufferSize(window, &w, &h);
-    host.fit(w, h);
-    for (const HostCall& c : startCalls(options.seed, host.width, host.height, host.worldWidth,
-                                        host.worldHeight, options.fps, options.warmup)) {
+    glfwGetFramebufferSize(host.window, &w, &h);
+    fitView(host.view, w, h);
+    const PagedView& view = host.view;
+    for (const HostCall& c : startCalls(options.seed, view.width, view.height, view.worldWidth,
+                                        view.worldHeight, options.fps, options.warmup)) {
         host.call(c);
     }
-    glfwSetMouseButtonCallback(window, onMouseButton);
-    glfwSetCursorPosCallback(window, onCursor);
-    glfwSetScrollCallback(window, onScroll);
-    glfwSetKeyCallback(window, onKey);
-    glfwSetFramebufferSizeCallback(window, onFramebufferSize);
+    glfwSetMouseButtonCallback(host.window, onMouseButton);
+    glfwSetCursorPosCallback(host.window, onCursor);
+    glfwSetScrollCallback(host.window, onScroll);
+    glfwSetKeyCallback(host.window, onKey);
+    glfwSetFramebufferSizeCallback(host.window, onFramebufferSize);
+}
 
+// Shows frames until Escape, closing, or --seconds of pond time. Returns the last frame shown
+// when --out keeps it, an empty image otherwise.
+Image showFrames(WindowHost& host, const Options& options) {
     const double frameSeconds = 1.0 / options.fps;
     double last = secondsNow();
     double pondTime = 0.0;
     Image shown;
-    while (!glfwWindowShouldClose(window) &&
+    while (!glfwWindowShouldClose(host.window) &&
            (!options.secondsGiven || pondTime < options.seconds)) {
         glfwPollEvents();
-        host.glide();
-        // dt is the time since the last frame, as a wallpaper service measures it, but at most
-        // a tenth of a second so that a stalled window does not make the pond jump.
+        // dt is the time since the last frame, as a wallpaper service measures it.
         const double now = secondsNow();
-        const float dt = static_cast<float>(std::min(now - last, 0.1));
+        pondTime += static_cast<double>(playFrame(host.view, now - last, host.recorder));
         last = now;
-        pondTime += static_cast<double>(dt);
-        host.call(stepCall(dt));
-        host.call(plainCall(Call::Render));
         if (options.outGiven) {
-            shown = readImage(host.width, host.height);
+            shown = readImage(host.view.width, host.view.height);
         }
-        glfwSwapBuffers(window);
+        glfwSwapBuffers(host.window);
         // Without a display that paces the swaps (Xvfb), pace to --fps.
         const double spare = frameSeconds - (secondsNow() - now);
         if (spare > 0.0) {
             std::this_thread::sleep_for(std::chrono::duration<double>(spare));
         }
     }
+    return shown;
+}
+
+}  // namespace
+
+bool runWindow(const Options& options, TraceRecorder* recorder, std::vector<std::string>& written,
+               std::string& error) {
+    WindowHost host;
+    host.recorder = recorder;
+    host.window = openWindow(options, error);
+    if (host.window == nullptr) {
+        return false;
+    }
+    startPond(host, options);
+    const Image shown = showFrames(host, options);
     host.call(plainCall(Call::ClearScene));
-    glfwDestroyWindow(window);
+    glfwDestroyWindow(host.window);
     // GLFW stays initialised for the rest of the process, as the headless context's EGL display
     // does: glfwTerminate would unload the GL driver and the X libraries that GLFW loaded, and
     // what they keep for the process would then be reported as leaks of unknown origin.

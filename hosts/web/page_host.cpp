@@ -6,8 +6,8 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hosts/core/options.h"
@@ -21,46 +21,24 @@ namespace {
 
 // The canvas the page draws on.
 constexpr const char* kCanvas = "#pond";
-// The longest step: after a stall (a hidden tab, a slow frame) the pond goes on where it was
-// instead of jumping.
-constexpr double kLongestStep = 0.1;
+
+// The host's GL surface is the canvas's drawing buffer, which the host sizes itself.
+void sizeCanvas(int width, int height) {
+    emscripten_set_canvas_element_size(kCanvas, width, height);
+}
 
 struct PageHost {
-    int width = 0, height = 0;  // the canvas's drawing buffer, pixels
-    int worldWidth = 0, worldHeight = 0;
-    int offset = 0;        // viewOffsetX the library has
-    int targetOffset = 0;  // where the view is sliding to
+    PagedView view;  // the canvas's drawing buffer, pixels
     Playback replay;
     int framesToCome = 0;  // renders of the replay not yet done
     std::string error;
 
-    void passGeometry() {
-        perform(scrollCall(worldWidth, worldHeight, width, height, offset), nullptr);
-    }
-
-    // The host's GL surface is the canvas's drawing buffer.
-    void sizeSurface(int w, int h) {
-        width = w;
-        height = h;
-        emscripten_set_canvas_element_size(kCanvas, w, h);
-    }
-
-    // Performs a call; the host sizes its surface itself.
+    // Performs a call, sizing the canvas for a surface call.
     void play(const HostCall& c) {
         if (c.call == Call::Surface) {
-            sizeSurface(c.ints[0], c.ints[1]);
+            sizeCanvas(c.ints[0], c.ints[1]);
         }
         perform(c, nullptr);
-    }
-
-    // A new canvas size: the world is two pages of it, as on a phone's home screen.
-    void resized(int w, int h) {
-        sizeSurface(w, h);
-        worldWidth = 2 * w;
-        worldHeight = h;
-        offset = std::clamp(offset, lastViewOffset(width, worldWidth), 0);
-        targetOffset = std::clamp(targetOffset, lastViewOffset(width, worldWidth), 0);
-        passGeometry();
     }
 };
 
@@ -96,56 +74,51 @@ EMSCRIPTEN_KEEPALIVE long pondDefaultSeed() {
 }
 
 // A new pond on a canvas of width x height pixels, seeded with seed, started as the preview
-// starts it: geometry, scene, renderer and the warm-up. Returns the warm-up's number of steps.
+// starts it: scroll info on the first page of a world kPagesPerWorld canvases wide, scene,
+// renderer and the warm-up. Returns the warm-up's number of steps.
 EMSCRIPTEN_KEEPALIVE int pondStart(long seed, int width, int height) {
     const Options defaults;
-    host.width = width;
-    host.height = height;
-    host.worldWidth = 2 * width;
-    host.worldHeight = height;
-    host.offset = host.targetOffset = 0;
+    host.view = PagedView();
+    fitView(host.view, width, height);
+    const PagedView& view = host.view;
     int steps = 0;
-    for (const HostCall& c : startCalls(seed, width, height, host.worldWidth, host.worldHeight,
-                                        defaults.fps, defaults.warmup)) {
+    for (const HostCall& c : startCalls(seed, view.width, view.height, view.worldWidth,
+                                        view.worldHeight, defaults.fps, defaults.warmup)) {
         host.play(c);
         steps += c.call == Call::Step ? 1 : 0;
     }
     return steps;
 }
 
-// The canvas element has a new size in device pixels.
+// The canvas element has a new size in device pixels: the world is kPagesPerWorld pages of it,
+// as on a phone's home screen.
 EMSCRIPTEN_KEEPALIVE void pondResize(int width, int height) {
-    if (width > 0 && height > 0 && (width != host.width || height != host.height)) {
-        host.resized(width, height);
+    if (resizeView(host.view, width, height, nullptr)) {
+        sizeCanvas(width, height);
     }
 }
 
 // One frame, elapsed seconds after the last one.
 EMSCRIPTEN_KEEPALIVE void pondFrame(double elapsed) {
-    if (host.offset != host.targetOffset) {
-        host.offset = glideStep(host.offset, host.targetOffset);
-        host.passGeometry();
-    }
-    perform(stepCall(static_cast<float>(std::clamp(elapsed, 0.0, kLongestStep))), nullptr);
-    perform(plainCall(Call::Render), nullptr);
+    playFrame(host.view, elapsed, nullptr);
 }
 
 // A press, and a drag, at canvas pixel x, y (y down from the top edge).
 EMSCRIPTEN_KEEPALIVE void pondTouch(float x, float y) {
-    perform(pointerCall(Call::Touch, sceneXFromSurface(x, host.offset), y), nullptr);
+    perform(pointerCall(Call::Touch, sceneXFromSurface(x, host.view.offset), y), nullptr);
 }
 EMSCRIPTEN_KEEPALIVE void pondMotion(float x, float y) {
-    perform(pointerCall(Call::Motion, sceneXFromSurface(x, host.offset), y), nullptr);
+    perform(pointerCall(Call::Motion, sceneXFromSurface(x, host.view.offset), y), nullptr);
 }
 
 // Slides the view by pages: 1 to the next page, -1 back.
 EMSCRIPTEN_KEEPALIVE void pondPage(int pages) {
-    host.targetOffset = pageOffset(host.targetOffset, pages, host.width, host.worldWidth);
+    turnPages(host.view, pages);
 }
 
 // The view's viewOffsetX as the library has it.
 EMSCRIPTEN_KEEPALIVE int pondOffset() {
-    return host.offset;
+    return host.view.offset;
 }
 
 // Loads the trace text read from name for replay. Returns an empty text, or what is wrong as
@@ -171,7 +144,7 @@ EMSCRIPTEN_KEEPALIVE int pondReplayFrame() {
     }
     while (const HostCall* turn = playToHostTurn(host.replay, nullptr)) {
         if (turn->call == Call::Surface) {
-            host.sizeSurface(turn->ints[0], turn->ints[1]);
+            sizeCanvas(turn->ints[0], turn->ints[1]);
         } else if (--host.framesToCome > 0) {
             break;
         }

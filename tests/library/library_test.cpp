@@ -123,6 +123,57 @@ TEST(Library, ImportsOnlyOpenGlEs2CoreFunctionsAndNoEgl) {
     EXPECT_THAT(egl, testing::IsEmpty());
 }
 
+// The value of a readelf -dW line's entry, such as "0x13c70" or "8 (bytes)".
+unsigned long dynamicValue(const std::string& line) {
+    std::istringstream fields(line);
+    std::string tag, name, value;
+    fields >> tag >> name >> value;
+    return std::stoul(value, nullptr, 0);
+}
+
+// Nothing of the library runs when it is loaded: no static object has a dynamic initialiser
+// (the compiler would emit one _GLOBAL__sub_I_ function per source file that has any, called
+// from the init array), and the init array holds no entry but the toolchain's own, crtbegin's
+// frame_dummy.
+TEST(Library, RunsNothingWhenLoaded) {
+    std::vector<std::string> initialisers;
+    unsigned long toolchainEntry = 0;
+    for (const std::string& line : commandLines(std::string("readelf -sW ") + LIBRARY_PATH)) {
+        const std::string name = lastWord(line);
+        if (name.rfind("_GLOBAL__sub_I_", 0) == 0) {
+            initialisers.push_back(name);
+        }
+        if (name == "__frame_dummy_init_array_entry") {
+            std::istringstream fields(line);
+            std::string number, value;
+            fields >> number >> value;
+            toolchainEntry = std::stoul(value, nullptr, 16);
+        }
+    }
+    EXPECT_THAT(initialisers, testing::IsEmpty());
+
+    unsigned long pointerBytes = 0;
+    for (const std::string& line : commandLines(std::string("readelf -hW ") + LIBRARY_PATH)) {
+        if (line.find("Class:") != std::string::npos) {
+            pointerBytes = lastWord(line) == "ELF64" ? 8 : 4;
+        }
+    }
+    ASSERT_NE(pointerBytes, 0u);
+    unsigned long initArray = 0, initArrayBytes = 0;
+    for (const std::string& line : commandLines(std::string("readelf -dW ") + LIBRARY_PATH)) {
+        if (line.find("(INIT_ARRAY)") != std::string::npos) {
+            initArray = dynamicValue(line);
+        }
+        if (line.find("(INIT_ARRAYSZ)") != std::string::npos) {
+            initArrayBytes = dynamicValue(line);
+        }
+    }
+    if (initArrayBytes > 0) {
+        EXPECT_EQ(initArrayBytes, pointerBytes) << "one entry";
+        EXPECT_EQ(initArray, toolchainEntry) << "the entry is crtbegin's";
+    }
+}
+
 // Android 15 devices with 16 KB pages load only libraries whose segments are 16 KB aligned.
 TEST(Library, LoadSegmentsAreAlignedTo16K) {
     int loads = 0;

@@ -11,7 +11,7 @@
 
 namespace {
 
-ParseResult parse(std::vector<std::string> args, Options& options, std::string& error) {
+bool parse(std::vector<std::string> args, Options& options, std::string& error) {
     args.insert(args.begin(), "vantoquell-preview");
     std::vector<char*> argv;
     for (std::string& a : args) {
@@ -24,7 +24,7 @@ ParseResult parse(std::vector<std::string> args, Options& options, std::string& 
 TEST(PreviewOptions, DefaultsAreAPhoneOverTwoPages) {
     Options o;
     std::string error;
-    ASSERT_EQ(parse({}, o, error), ParseResult::Run) << error;
+    ASSERT_TRUE(parse({}, o, error)) << error;
     EXPECT_EQ(o.width, 540);
     EXPECT_EQ(o.height, 960);
     EXPECT_EQ(o.worldWidth, 1080);
@@ -41,6 +41,7 @@ TEST(PreviewOptions, DefaultsAreAPhoneOverTwoPages) {
     EXPECT_FALSE(o.outGiven);
     EXPECT_TRUE(o.store.empty() && o.record.empty() && o.replay.empty());
     EXPECT_FALSE(o.window);
+    EXPECT_FALSE(o.help);
 }
 
 TEST(PreviewOptions, EachOptionSetsItsField) {
@@ -113,7 +114,8 @@ TEST(PreviewOptions, EachOptionSetsItsField) {
     for (const Case& c : cases) {
         Options o;
         std::string error;
-        ASSERT_EQ(parse(c.args, o, error), ParseResult::Run) << c.args[0] << ": " << error;
+        ASSERT_TRUE(parse(c.args, o, error)) << c.args[0] << ": " << error;
+        EXPECT_FALSE(o.help) << c.args[0];
         c.check(o);
     }
 }
@@ -123,15 +125,60 @@ TEST(PreviewOptions, HelpEndsTheParseWhereverItStands) {
          {std::vector<std::string>{"--help"}, {"--seed", "3", "--help", "--bogus"}}) {
         Options o;
         std::string error;
-        EXPECT_EQ(parse(args, o, error), ParseResult::Help);
+        EXPECT_TRUE(parse(args, o, error)) << error;
+        EXPECT_TRUE(o.help);
     }
-    const std::string usage = kUsage;
+    const std::string usage = usageText();
     EXPECT_EQ(usage.rfind("usage: vantoquell-preview [options]\n", 0), 0u);
     for (const char* option :
          {"--size", "--world", "--seconds", "--fps", "--warmup", "--seed", "--touch", "--swipe",
           "--out", "--store", "--window", "--record", "--replay", "--help"}) {
         EXPECT_NE(usage.find(std::string("  ") + option + " "), std::string::npos) << option;
     }
+}
+
+TEST(PreviewOptions, TheUsageShowsEachOptionOfTheTableWithItsValueAndHelp) {
+    const std::string usage = usageText();
+    EXPECT_EQ(usage.rfind("usage: vantoquell-preview [options]\n", 0), 0u);
+    EXPECT_EQ(usage.back(), '\n');
+    size_t from = 0;
+    for (const OptionSpec& spec : optionSpecs()) {
+        // "  NAME VALUE", then the help from column 19, its later lines under its first.
+        std::string first = std::string("  ") + spec.name;
+        if (spec.value != nullptr) {
+            first += std::string(" ") + spec.value;
+        }
+        std::string help = spec.help;
+        for (size_t at = help.find('\n'); at != std::string::npos; at = help.find('\n', at + 1)) {
+            help.insert(at + 1, std::string(19, ' '));
+        }
+        const std::string lines = first + std::string(19 - first.size(), ' ') + help + "\n";
+        const size_t at = usage.find("\n" + lines, from);
+        EXPECT_NE(at, std::string::npos) << spec.name << " is not shown, or not in table order";
+        from = at == std::string::npos ? from : at + lines.size();
+    }
+    EXPECT_EQ(from, usage.size() - 1) << "the options end the usage";
+}
+
+TEST(PreviewOptions, EveryOptionOfTheTableTakesAValueOrRefusesOne) {
+    for (const OptionSpec& spec : optionSpecs()) {
+        const std::string name = spec.name;
+        Options o;
+        std::string error;
+        if (spec.value == nullptr) {
+            EXPECT_FALSE(parse({name + "=1"}, o, error)) << name;
+            EXPECT_EQ(error, name + " takes no value");
+            EXPECT_FALSE(spec.expected) << name << ": a flag refuses no value of its own";
+        } else {
+            EXPECT_FALSE(parse({name}, o, error)) << name;
+            EXPECT_EQ(error, name + " needs a value");
+            // Each refused value names what was expected; a path refuses only an empty one.
+            EXPECT_FALSE(parse({name + "="}, o, error)) << name;
+            EXPECT_EQ(error, spec.expected ? name + ": expected " + spec.expected + ", got ''"
+                                           : name + " needs a non-empty path");
+        }
+    }
+    EXPECT_EQ(optionSpecs().size(), 14u);
 }
 
 TEST(PreviewOptions, RefusesABadArgumentWithAMessageNamingIt) {
@@ -178,10 +225,10 @@ TEST(PreviewOptions, RefusesABadArgumentWithAMessageNamingIt) {
         {{"--store", ""}, "--store needs a non-empty path"},
         {{"--replay="}, "--replay needs a non-empty path"},
         {{"--replay", "t", "--size", "100x100"},
-         "--replay takes the geometry, the seed and every call from the trace: only --out goes "
+         "--replay takes the sizes, the seed and every call from the trace: only --out goes "
          "with it"},
         {{"--replay", "t", "--swipe"},
-         "--replay takes the geometry, the seed and every call from the trace: only --out goes "
+         "--replay takes the sizes, the seed and every call from the trace: only --out goes "
          "with it"},
         {{"--replay", "t", "--record", "r"},
          "--replay cannot be combined with --window, --store or --record"},
@@ -199,7 +246,7 @@ TEST(PreviewOptions, RefusesABadArgumentWithAMessageNamingIt) {
     for (const Case& c : cases) {
         Options o;
         std::string error;
-        EXPECT_EQ(parse(c.args, o, error), ParseResult::Error) << c.error;
+        EXPECT_FALSE(parse(c.args, o, error)) << c.error;
         EXPECT_EQ(error, c.error);
     }
 }

@@ -98,7 +98,7 @@ TEST_F(PreviewPlay, PlaybackStopsAtEachSurfaceAndRender) {
         Call call;
         std::size_t next;
         int renders;
-        double clock;
+        double steppedSeconds;
     };
     const Turn turns[] = {
         {Call::Surface, 2, 0, 0.0},
@@ -114,7 +114,7 @@ TEST_F(PreviewPlay, PlaybackStopsAtEachSurfaceAndRender) {
         EXPECT_EQ(c, &playback.calls[turn.next - 1]);
         EXPECT_EQ(playback.next, turn.next);
         EXPECT_EQ(playback.renders, turn.renders);
-        EXPECT_EQ(playback.clock, turn.clock);
+        EXPECT_EQ(playback.steppedSeconds, turn.steppedSeconds);
     }
     EXPECT_NE(scene, nullptr) << "clearScene is still to come";
     EXPECT_EQ(playToHostTurn(playback, &recorder), nullptr);

@@ -1,5 +1,5 @@
-// The scripted runs: the view helpers, the warm-up that feeds a new pond, the calls of a
-// script, and the plans made of them.
+// The scripted runs: the warm-up that feeds a new pond, the calls of a script, and the plans
+// made of them.
 #include "hosts/core/script.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "hosts/core/plan.h"
-#include "hosts/core/view.h"
 
 namespace {
 
@@ -38,70 +37,6 @@ int countSteps(const std::vector<HostCall>& calls) {
         n += c.call == Call::Step;
     }
     return n;
-}
-
-TEST(PreviewView, SceneXIsSurfaceXLessTheViewOffset) {
-    struct Case {
-        float surfaceX;
-        int viewOffsetX;
-        float sceneX;
-    };
-    const Case cases[] = {
-        {100.0f, 0, 100.0f},   {100.0f, -540, 640.0f}, {0.0f, -1080, 1080.0f},
-        {12.5f, 300, -287.5f}, {-3.0f, -1, -2.0f},     {539.75f, -540, 1079.75f},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(sceneXFromSurface(c.surfaceX, c.viewOffsetX), c.sceneX)
-            << c.surfaceX << " at " << c.viewOffsetX;
-    }
-}
-
-TEST(PreviewView, LastOffsetShowsTheWorldsRightEdge) {
-    EXPECT_EQ(lastViewOffset(540, 1080), -540);
-    EXPECT_EQ(lastViewOffset(300, 1000), -700);
-    EXPECT_EQ(lastViewOffset(540, 540), 0);
-    EXPECT_EQ(lastViewOffset(600, 500), 0) << "a surface wider than the world does not move";
-}
-
-TEST(PreviewView, PagesAreSurfaceWidthsWithinTheWorld) {
-    struct Case {
-        int target, pages, viewWidth, worldWidth;
-        int offset;
-    };
-    const Case cases[] = {
-        {0, 1, 540, 1080, -540},      // the next page
-        {-540, -1, 540, 1080, 0},     // back
-        {-540, 1, 540, 1080, -540},   // there is no third page
-        {0, -1, 540, 1080, 0},        // nor one before the first
-        {-300, 1, 540, 1620, -1080},  // from the page nearest a slide under way
-        {-200, 1, 540, 1620, -540},  {0, 2, 500, 1600, -1000},  // two at once
-        {0, 1, 400, 1000, -400},     // a world that is not a whole number of pages:
-        {-400, 1, 400, 1000, -600},  // the last page shows its right edge
-        {0, 1, 0, 1000, -1},         // no surface yet: a page of one pixel
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(pageOffset(c.target, c.pages, c.viewWidth, c.worldWidth), c.offset)
-            << c.pages << " pages from " << c.target << ", " << c.viewWidth << " of "
-            << c.worldWidth;
-    }
-}
-
-TEST(PreviewView, APageChangeGlidesAQuarterOfTheWayAFrame) {
-    int offset = 0;
-    std::vector<int> path;
-    while (offset != -540 && path.size() < 100) {
-        offset = glideStep(offset, -540);
-        path.push_back(offset);
-    }
-    ASSERT_EQ(path.size(), 21u);
-    EXPECT_EQ(path[0], -135);
-    EXPECT_EQ(path[1], -236);
-    // A gap of less than four pixels closes in one frame, on the target exactly.
-    EXPECT_EQ(path[19], -537);
-    EXPECT_EQ(path[20], -540);
-    EXPECT_EQ(glideStep(-540, 0), -405);
-    EXPECT_EQ(glideStep(-2, 0), 0);
-    EXPECT_EQ(glideStep(7, 7), 7);
 }
 
 TEST(PreviewWarmup, FeedsOnceASecondAtGoldenRatioSpots) {

@@ -10,6 +10,7 @@
 #include "render/log_texts.h"
 #include "render/renderer.h"
 #include "render/shaders.h"
+#include "simulation/clock.h"
 #include "simulation/world.h"
 #include "support/gl_recorder.h"
 #include "support/gl_test.h"

@@ -10,6 +10,7 @@
 #include <ostream>
 
 #include "render/renderer.h"
+#include "simulation/clock.h"
 #include "simulation/seeding.h"
 #include "simulation/step.h"
 #include "support/gl_test.h"

@@ -44,18 +44,11 @@ class Clock : public ::testing::Test {
             m.x = kVacant;
         }
     }
-    // One step of dt, as the host's step makes it: the clock advances (and rebases), then the
-    // pond, if any, steps.
-    void step(float dt) {
-        advanceClock(pond.get(), dt);
-        if (pond != nullptr) {
-            stepScene(*pond, dt);
-        }
-    }
+    // One step of dt, the host's: the clock advances (and rebases), then the pond, if any,
+    // steps.
+    void step(float dt) { stepWorld(pond.get(), dt); }
     // A pointer moving at surface (x, y), y counted down from the top.
-    void motion(float x, float y) {
-        placeTouchPoint(*pond, x, sceneYFromSurface(y, scrollInfo.viewHeight));
-    }
+    void motion(float x, float y) { motionScene(*pond, x, y); }
 
     std::unique_ptr<Scene> pond;
 };

@@ -25,9 +25,9 @@
 #include "simulation/step.h"
 #include "simulation/world.h"
 #include "support/layouts.h"
+#include "support/literal_step.h"
 #include "support/random_control.h"
 #include "support/scenes.h"
-#include "tests/simulation/literal_step.h"
 
 namespace {
 
@@ -420,7 +420,7 @@ void apply(const Event& e, Scene& s) {
             touchScene(s, e.x, e.y);
             break;
         case Event::kMotion:
-            placeTouchPoint(s, e.x, sceneYFromSurface(e.y, scrollInfo.viewHeight));
+            motionScene(s, e.x, e.y);
             break;
         case Event::kGeometry:
             scrollInfo = e.geometry;
@@ -454,8 +454,7 @@ bool playCase(uint64_t seed, Tally& tally) {
         const RandomState before = currentRandomState();
 
         apply(e, *library);
-        t = t + dt;
-        stepScene(*library, dt);
+        stepWorld(library.get(), dt);
         const RandomState afterLibrary = currentRandomState();
         const ScrollInfo geometryAfter = scrollInfo;
         ++(lastPartnerSearch() == PartnerSearch::kScan ? tally.scanned : tally.searchedGrids);
@@ -464,8 +463,7 @@ bool playCase(uint64_t seed, Tally& tally) {
         t = t0;
         setRandomState(before);
         apply(e, *literal);
-        t = t + dt;
-        literalStepScene(*literal, dt);
+        stepWorldWith(literal.get(), dt, literalInteractMicrobes);
         const RandomState afterLiteral = currentRandomState();
         tally.geometryChanges +=
             e.kind == Event::kGeometry && (geometryAfter.worldWidth != geometry.worldWidth ||
@@ -516,15 +514,13 @@ bool stepBoth(Scene& library, Scene& literal, float dt, Input input, const std::
     const double shift0 = clockShift;
     const RandomState before = currentRandomState();
     input(library);
-    advanceClock(&library, dt);
-    stepScene(library, dt);
+    stepWorld(&library, dt);
     const RandomState afterLibrary = currentRandomState();
     t = t0;
     clockShift = shift0;
     setRandomState(before);
     input(literal);
-    advanceClock(&literal, dt);
-    literalStepScene(literal, dt);
+    stepWorldWith(&literal, dt, literalInteractMicrobes);
     const RandomState afterLiteral = currentRandomState();
     if (!sameScene(library, literal)) {
         ADD_FAILURE() << what << ": scenes differ at " << firstDifference(library, literal);
@@ -578,8 +574,8 @@ TEST(NeighbourPass, SwitchingSearchAtEveryStepLeavesTheLiteralResults) {
         const vtest::Pond& pond = vtest::pondOf(step % 2 == 0 ? *crowded : *pile);
         vtest::restore(pond, *literal);
         vtest::restore(pond, *library);
-        ASSERT_TRUE(stepBoth(*library, *literal, 1.0f / 60.0f, [](Scene&) {},
-                             "step " + std::to_string(step)));
+        ASSERT_TRUE(stepBoth(
+            *library, *literal, 1.0f / 60.0f, [](Scene&) {}, "step " + std::to_string(step)));
         switches += lastPartnerSearch() != previous;
         previous = lastPartnerSearch();
     }
@@ -642,8 +638,9 @@ TEST(NeighbourPass, PartnersAtTheEdgeOfReachWhereverTheyLie) {
                 }
             }
             auto literal = std::make_unique<Scene>(*library);
-            interactMicrobes(*library);
-            literalInteractMicrobes(*literal);
+            const StepContext context = currentStepContext();
+            interactMicrobes(*library, context);
+            literalInteractMicrobes(*literal, context);
             ASSERT_TRUE(vtest::sameBytes(*library, *literal))
                 << "world " << geometry.worldWidth << " x " << geometry.worldHeight
                 << ", microbe at " << p << ": " << firstDifference(*library, *literal);

@@ -108,7 +108,7 @@ TEST_F(Step, SeparationOnlyBelowThirtyAndBothArePushedOnce) {
     putMicrobe(s, 3, 329.9f, 300.0f);
     putMicrobe(s, 4, 600.0f, 600.0f);
     putMicrobe(s, 5, 618.0f, 624.0f);  // 30 apart, squared 900
-    interactMicrobes(s);
+    interactMicrobes(s, context);
     for (int i : {0, 1, 4, 5}) {
         expectVelocity(s.microbes[i], {0.0f, 0.0f}, i);
     }
@@ -135,7 +135,7 @@ TEST_F(Step, SeparationStartsAtMostFourPairsPerMicrobe) {
     }
     float a5 = 4.0f * 1.2566371f;
     putMicrobe(s, 0, cx + 54.0f * cosf(a5), cy + 54.0f * sinf(a5));
-    interactMicrobes(s);
+    interactMicrobes(s, context);
 
     const Microbe* m = s.microbes;
     Velocity v0 = {0.0f, 0.0f};
@@ -163,7 +163,7 @@ TEST_F(Step, FoodScanStopsAfterFourParticlesInReach) {
     putFood(s, 3, 530.0f, 460.0f);
     putFood(s, 4, 560.0f, 430.0f);  // in reach, but fifth
     putFood(s, 5, 580.0f, 400.0f);  // exactly 80: out of reach
-    interactMicrobes(s);
+    interactMicrobes(s, context);
     Velocity v = {0.0f, 0.0f};
     for (int k = 0; k < 4; ++k) {
         addPull(v, s.microbes[0], s.food[k], 3.0f);
@@ -182,7 +182,7 @@ TEST_F(Step, FoodScanCountsVacantSlotsInReach) {
         putFood(s, k, -9010.0f, 400.0f + static_cast<float>(k));
     }
     Food& live = putFood(s, 4, -8980.0f, 400.0f);
-    interactMicrobes(s);
+    interactMicrobes(s, context);
     expectVelocity(m, {0.0f, 0.0f}, 0);
     EXPECT_EQ(live.x, -8980.0f);
 }
@@ -195,10 +195,10 @@ TEST_F(Step, ParticleEatenEarlierInTheStepIsOutOfReachForLaterMicrobes) {
     putFood(s, 2, 545.0f, 470.0f);
     putFood(s, 3, 545.0f, 330.0f);
     putFood(s, 4, 600.0f, 450.0f);
-    interactMicrobes(s);
+    interactMicrobes(s, context);
     EXPECT_EQ(s.food[0].x, kVacant);
     EXPECT_EQ(m0.energy, 0.5f + 0.125f);
-    EXPECT_EQ(m0.pulseStart, t);
+    EXPECT_EQ(m0.pulseStart, context.now);
     Velocity v1 = {0.0f, 0.0f};
     for (int k = 1; k <= 4; ++k) {
         addPull(v1, m1, s.food[k], 3.0f);
@@ -213,7 +213,7 @@ TEST_F(Step, MicrobeEatsSeveralUntilSated) {
     putFood(s, 1, 500.0f, 405.0f);  // 0.875: eats again, to exactly 1
     putFood(s, 2, 497.0f, 400.0f);  // 1 still feeds, to 1.125
     putFood(s, 3, 500.0f, 396.0f);  // sated: ignored
-    interactMicrobes(s);
+    interactMicrobes(s, context);
     EXPECT_EQ(s.food[0].x, kVacant);
     EXPECT_EQ(s.food[1].x, kVacant);
     EXPECT_EQ(s.food[2].x, kVacant);
@@ -224,16 +224,17 @@ TEST_F(Step, MicrobeEatsSeveralUntilSated) {
 
 TEST_F(Step, EveryActiveTouchPointInReachActs) {
     Microbe& m = putMicrobe(s, 0, 500.0f, 400.0f);
-    s.touchPoints[0] = {510.0f, 400.0f, t};  // expires now: ignored
-    s.touchPoints[1] = {520.0f, 400.0f, t + 0.5f};
-    s.touchPoints[2] = {500.0f, 460.0f, t + 0.01f};
-    s.touchPoints[3] = {580.0f, 400.0f, t + 0.5f};  // exactly 80 away
-    s.touchPoints[4] = {440.0f, 390.0f, std::nextafter(t, 100.0f)};
-    s.touchPoints[5] = {505.0f, 405.0f, t - 1.0f};
+    const float now = context.now;
+    s.touchPoints[0] = {510.0f, 400.0f, now};  // expires now: ignored
+    s.touchPoints[1] = {520.0f, 400.0f, now + 0.5f};
+    s.touchPoints[2] = {500.0f, 460.0f, now + 0.01f};
+    s.touchPoints[3] = {580.0f, 400.0f, now + 0.5f};  // exactly 80 away
+    s.touchPoints[4] = {440.0f, 390.0f, std::nextafter(now, 100.0f)};
+    s.touchPoints[5] = {505.0f, 405.0f, now - 1.0f};
     for (int k = 6; k < kMaxTouchPoints; ++k) {
-        s.touchPoints[k] = {490.0f + static_cast<float>(k), 410.0f, t + 0.25f};
+        s.touchPoints[k] = {490.0f + static_cast<float>(k), 410.0f, now + 0.25f};
     }
-    interactMicrobes(s);
+    interactMicrobes(s, context);
     Velocity v = {0.0f, 0.0f};
     addAvoidance(v, m, s.touchPoints[1], 40.0f);
     addAvoidance(v, m, s.touchPoints[2], 20.0f);
@@ -250,10 +251,10 @@ TEST_F(Step, PassesSkipFreeSlots) {
     s.microbes[4].vx = 8.0f;
     s.food[2].y = 33.0f;
     auto before = std::make_unique<Scene>(s);
-    steerMicrobes(s);
-    interactMicrobes(s);
-    integrateMicrobes(s, 0.5f);
-    driftAllFood(s, 0.5f);
+    steerMicrobes(s, context);
+    interactMicrobes(s, context);
+    integrateMicrobes(s, 0.5f, context);
+    driftAllFood(s, 0.5f, context);
     EXPECT_TRUE(vtest::sameBytes(s, *before));
 }
 
@@ -272,7 +273,7 @@ TEST_F(Step, DeadMicrobesSinkAtTenPerSecondUntilMinusTen) {
         s.deadMicrobes[n] = {10.0f * static_cast<float>(n), c.y, 0.5f, 1.1f};
         ++n;
     }
-    sinkDeadMicrobes(s, 0.5f);
+    sinkDeadMicrobes(s, 0.5f, context);
     for (int k = 0; k < n; ++k) {
         const DeadMicrobe& d = s.deadMicrobes[k];
         EXPECT_EQ(bits(d.y), bits(cases[k].expected)) << cases[k].y;
@@ -280,24 +281,24 @@ TEST_F(Step, DeadMicrobesSinkAtTenPerSecondUntilMinusTen) {
         EXPECT_EQ(d.angle, 0.5f);
         EXPECT_EQ(d.scale, 1.1f);
     }
-    sinkDeadMicrobes(s, 0.0f);
+    sinkDeadMicrobes(s, 0.0f, context);
     EXPECT_EQ(s.deadMicrobes[0].y, -5.0f);
 }
 
 TEST_F(Step, FoodSpawnsOnlyWhenClockPassesNextFoodTime) {
     putFood(s, 0, 1.0f, 2.0f);
     s.food[1].phase = 0.75f;
-    // t == nextFoodTime: nothing, no draw.
-    spawnFood(s);
+    // now == nextFoodTime: nothing, no draw.
+    spawnFood(s, context);
     EXPECT_EQ(drawsSince(kSeed), 0);
-    EXPECT_EQ(s.nextFoodTime, t);
+    EXPECT_EQ(s.nextFoodTime, context.now);
     EXPECT_FALSE(isLive(s.food[1]));
 
-    t = std::nextafter(t, 100.0f);
-    spawnFood(s);
+    context.now = std::nextafter(context.now, 100.0f);
+    spawnFood(s, context);
     std::vector<long> d = drawsFrom(kSeed, 2);
     EXPECT_EQ(drawsSince(kSeed), 2);
-    EXPECT_EQ(s.nextFoodTime, t + 0.2f);
+    EXPECT_EQ(s.nextFoodTime, context.now + 0.2f);
     EXPECT_EQ(s.food[1].x, rangeOf(d[0], 0.0f, 1000.0f));
     EXPECT_EQ(s.food[1].y, rangeOf(d[1], 0.0f, 800.0f));
     EXPECT_EQ(s.food[1].phase, 0.75f);
@@ -308,9 +309,9 @@ TEST_F(Step, FullFoodArrayStillMovesNextFoodTime) {
     for (int k = 0; k < kMaxFood; ++k) {
         putFood(s, k, static_cast<float>(k), 5.0f);
     }
-    t = 11.0f;
+    context.now = 11.0f;
     auto before = std::make_unique<Scene>(s);
-    spawnFood(s);
+    spawnFood(s, context);
     EXPECT_EQ(s.nextFoodTime, 11.0f + 0.2f);
     s.nextFoodTime = before->nextFoodTime;
     EXPECT_TRUE(vtest::sameBytes(s, *before));
@@ -327,7 +328,7 @@ TEST_F(Step, DivisionFromOnePointTwoIntoTheLowestFreeSlot) {
     s.microbes[4].scale = 1.2f;
     s.microbes[6].scale = 1.3f;
     s.microbes[6].angle = 3.1415927f;
-    divideAndDie(s);
+    divideAndDie(s, context);
     std::vector<long> d = drawsFrom(kSeed, 2);
     EXPECT_EQ(drawsSince(kSeed), 2);
     EXPECT_EQ(s.microbes[3].scale, std::nextafter(1.2f, 0.0f));
@@ -348,17 +349,17 @@ TEST_F(Step, FullMicrobeArrayHoldsAtOnePointTwo) {
     s.microbes[299].scale = 2.0f;
     s.microbes[0].scale = 1.2f;
     auto before = std::make_unique<Scene>(s);
-    divideAndDie(s);
+    divideAndDie(s, context);
     EXPECT_EQ(s.microbes[0].scale, 1.2f);
     EXPECT_EQ(s.microbes[299].scale, 1.2f);
     s.microbes[299].scale = 2.0f;
     EXPECT_TRUE(vtest::sameBytes(s, *before));
     EXPECT_EQ(drawsSince(kSeed), 0);
     // Held at 1.2, it is offered a slot again at every step until one is vacant.
-    divideAndDie(s);
+    divideAndDie(s, context);
     EXPECT_EQ(s.microbes[0].scale, 1.2f);
     s.microbes[150].x = kVacant;
-    divideAndDie(s);
+    divideAndDie(s, context);
     EXPECT_EQ(s.microbes[0].scale, 0.7f);
     EXPECT_TRUE(isLive(s.microbes[150]));
     EXPECT_EQ(s.microbes[299].scale, 1.2f);  // the one vacant slot went to slot 0
@@ -376,7 +377,7 @@ TEST_F(Step, DeathBelowZeroLeavesADeadMicrobeInTheFirstVacantSlot) {
     s.deadMicrobes[1] = {2.0f, -10.0f, 0.0f, 1.0f};   // exactly -10: vacant
     Microbe expected = dying;
     expected.x = kVacant;
-    divideAndDie(s);
+    divideAndDie(s, context);
     EXPECT_EQ(std::memcmp(&s.microbes[0], &expected, sizeof expected), 0);
     EXPECT_TRUE(isLive(s.microbes[1]));
     EXPECT_TRUE(isLive(s.microbes[2]));
@@ -393,7 +394,7 @@ TEST_F(Step, AllDeadMicrobeSlotsSinkingOverwritesSlotZero) {
         s.deadMicrobes[k] = {static_cast<float>(k), 10.0f + static_cast<float>(k), 0.0f, 1.0f};
     }
     putMicrobe(s, 7, 123.0f, 456.0f).energy = -0.5f;
-    divideAndDie(s);
+    divideAndDie(s, context);
     EXPECT_EQ(s.deadMicrobes[0].x, 123.0f);
     EXPECT_EQ(s.deadMicrobes[0].y, 456.0f);
     EXPECT_EQ(s.deadMicrobes[1].x, 1.0f);
@@ -402,11 +403,11 @@ TEST_F(Step, AllDeadMicrobeSlotsSinkingOverwritesSlotZero) {
 TEST_F(Step, DeathBelowTheBottomLeavesADeadMicrobeThatIsVacantAtOnce) {
     putMicrobe(s, 0, 10.0f, -20.0f).energy = -0.5f;
     putMicrobe(s, 1, 30.0f, -15.0f).energy = -0.5f;
-    divideAndDie(s);
+    divideAndDie(s, context);
     EXPECT_EQ(s.deadMicrobes[0].x, 30.0f);  // the second death took the same slot
     EXPECT_EQ(s.deadMicrobes[0].y, -15.0f);
     EXPECT_EQ(s.deadMicrobes[1].y, kVacant);
-    sinkDeadMicrobes(s, 1.0f);
+    sinkDeadMicrobes(s, 1.0f, context);
     EXPECT_EQ(s.deadMicrobes[0].y, -15.0f);
 }
 
@@ -414,7 +415,7 @@ TEST_F(Step, DivideThenDieInOneVisit) {
     Microbe& m = putMicrobe(s, 0, 100.0f, 100.0f);
     m.scale = 1.3f;
     m.energy = -0.1f;
-    divideAndDie(s);
+    divideAndDie(s, context);
     EXPECT_FALSE(isLive(m));
     EXPECT_TRUE(isLive(s.microbes[1]));
     EXPECT_EQ(s.microbes[1].x, 98.0f);
@@ -466,13 +467,14 @@ TEST_F(Step, RecolorOnlyWhenCentreLeavesTheClosedSquare) {
         for (const Case& c : cases) {
             scrollInfo.viewOffsetX = c.viewOffsetX;
             updateBoundsAndView();
+            context.view = viewTransform;
             Microbe& m = s.microbes[slot];
             m.x = c.x;
             m.y = c.y;
             m.red = m.green = m.blue = 0.5f;
             vtest::RandomState start = stateBeforeDraw(drawForSlot(slot));
             setRandomState(start);
-            recolorOffscreenMicrobe(s);
+            recolorOffscreenMicrobe(s, context);
             SCOPED_TRACE(testing::Message() << "slot " << slot << " at " << c.x << ", " << c.y
                                             << " offset " << c.viewOffsetX);
             EXPECT_EQ(drawsSince(start), c.recolors ? 2 : 1);
@@ -488,13 +490,13 @@ TEST_F(Step, RecolorDrawOfThreeHundredOrMoreDoesNothing) {
     for (long v : {past, past + 1, 0x7FFFFFFFL}) {
         setRandomState(stateBeforeDraw(v));
         auto before = std::make_unique<Scene>(s);
-        recolorOffscreenMicrobe(s);
+        recolorOffscreenMicrobe(s, context);
         EXPECT_EQ(drawsSince(stateBeforeDraw(v)), 1) << v;
         EXPECT_TRUE(vtest::sameBytes(s, *before)) << v;
     }
     vtest::RandomState start = stateBeforeDraw(past - 1);
     setRandomState(start);
-    recolorOffscreenMicrobe(s);
+    recolorOffscreenMicrobe(s, context);
     EXPECT_EQ(drawsSince(start), 2);
     EXPECT_NE(s.microbes[299].red, 0.5f);
 }

@@ -19,16 +19,19 @@ class SceneTest : public ::testing::Test {
   protected:
     void SetUp() override {
         scrollInfo = {1000, 800, 512, 800, 0};
-        worldBounds = {0.0f, 800.0f, 1000.0f, 0.0f};
-        viewTransform = {2.0f / 512.0f, 2.0f / 800.0f, -1.0f, -1.0f};
+        worldBounds = context.bounds;
+        viewTransform = context.view;
         resetClock();
-        t = 10.0f;
+        t = context.now;
         setRandomState(kSeed);
         s.nextFoodTime = t;
     }
 
     std::unique_ptr<Scene> owned = emptyScene();
     Scene& s = *owned;
+    // What a step of that scene hands its stages; a test of one stage changes what it means.
+    StepContext context = {
+        10.0f, 0.0, {0.0f, 800.0f, 1000.0f, 0.0f}, {2.0f / 512.0f, 2.0f / 800.0f, -1.0f, -1.0f}};
 };
 
 }  // namespace vtest

@@ -222,7 +222,7 @@ describe("the pond in Chromium", () => {
               `white pixels near the click: ${whiteNear(before, 200, 300)} before, ` +
               `${whiteNear(after, 200, 300)} after`);
 
-    // A new element size reaches the library as a new geometry: the food of a click still
+    // A new element size reaches the library as new scroll info: the food of a click still
     // lands under the pointer.
     await page.setViewport({ width: 400, height: 300, deviceScaleFactor: 1 });
     await page.waitForFunction(() => document.getElementById("pond").width === 400);

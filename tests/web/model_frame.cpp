@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "hosts/core/view.h"
 #include "render/program.h"
 #include "support/host_calls.h"
 #include "tests/render/sprite_model.h"
@@ -41,7 +42,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* compareFrameWithModel(int width, int
     }
 
     srand48(1);
-    host::setScrollInfo(2 * width, height, width, height, 0);
+    host::setScrollInfo(kPagesPerWorld * width, height, width, height, 0);
     host::initScene();
     host::initRenderer();
     host::touch(0.5f * static_cast<float>(width), 0.5f * static_cast<float>(height));

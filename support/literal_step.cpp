@@ -1,9 +1,8 @@
-#include "tests/simulation/literal_step.h"
+#include "support/literal_step.h"
 
 #include "simulation/feeding.h"
+#include "simulation/interaction.h"
 #include "simulation/motion.h"
-#include "simulation/step.h"
-#include "simulation/world.h"
 
 namespace {
 
@@ -13,37 +12,40 @@ float distance2(const Microbe& m, float x, float y) {
     return dy * dy + dx * dx;
 }
 
-// What a meeting does.
+// What a meeting does, at clock now.
 struct Meet {
-    static void pair(Scene& scene, int i, int j) {
+    float now;
+
+    void pair(Scene& scene, int i, int j) const {
         Microbe& m = scene.microbes[i];
         Microbe& n = scene.microbes[j];
         separateMicrobe(m, n);
         separateMicrobe(n, m);
     }
-    static void food(Scene& scene, int i, int k) { seekFood(scene.microbes[i], scene.food[k]); }
-    static void touch(Scene& scene, int i, int p) {
+    void food(Scene& scene, int i, int k) const { seekFood(scene.microbes[i], scene.food[k], now); }
+    void touch(Scene& scene, int i, int p) const {
         avoidTouchPoint(scene.microbes[i], scene.touchPoints[p]);
     }
 };
 
 // Meet, and note each meeting.
 struct MeetAndRecord {
+    Meet meet;
     std::vector<Meeting>& meetings;
 
     void note(Meeting::Kind kind, int i, int j) {
         meetings.push_back({kind, static_cast<short>(i), static_cast<short>(j)});
     }
     void pair(Scene& scene, int i, int j) {
-        Meet::pair(scene, i, j);
+        meet.pair(scene, i, j);
         note(Meeting::kPair, i, j);
     }
     void food(Scene& scene, int i, int k) {
-        Meet::food(scene, i, k);
+        meet.food(scene, i, k);
         note(Meeting::kFood, i, k);
     }
     void touch(Scene& scene, int i, int p) {
-        Meet::touch(scene, i, p);
+        meet.touch(scene, i, p);
         note(Meeting::kTouch, i, p);
     }
 };
@@ -89,8 +91,7 @@ void fleeTouchPoints(Scene& scene, int i, float now, Meeter& meet) {
 }
 
 template <typename Meeter>
-void interact(Scene& scene, Meeter& meet) {
-    const float now = t;
+void interact(Scene& scene, float now, Meeter& meet) {
     for (int i = 0; i < kMaxMicrobes; ++i) {
         if (!isLive(scene.microbes[i])) {
             continue;
@@ -103,31 +104,30 @@ void interact(Scene& scene, Meeter& meet) {
 
 }  // namespace
 
-void literalInteractMicrobes(Scene& scene) {
-    Meet meet;
-    interact(scene, meet);
+void literalInteractMicrobes(Scene& scene, const StepContext& context) {
+    Meet meet{context.now};
+    interact(scene, context.now, meet);
 }
 
-void literalStepScene(Scene& scene, float dt) {
-    stepSceneWith(scene, dt, literalInteractMicrobes);
+void literalInteractMicrobesRecorded(Scene& scene, const StepContext& context,
+                                     std::vector<Meeting>& meetings) {
+    MeetAndRecord meet{{context.now}, meetings};
+    interact(scene, context.now, meet);
 }
 
-void literalInteractMicrobesRecorded(Scene& scene, std::vector<Meeting>& meetings) {
-    MeetAndRecord meet{meetings};
-    interact(scene, meet);
-}
-
-void replayMeetings(Scene& scene, const std::vector<Meeting>& meetings) {
+void replayMeetings(Scene& scene, const StepContext& context,
+                    const std::vector<Meeting>& meetings) {
+    const Meet meet{context.now};
     for (const Meeting& e : meetings) {
         switch (e.kind) {
             case Meeting::kPair:
-                Meet::pair(scene, e.i, e.j);
+                meet.pair(scene, e.i, e.j);
                 break;
             case Meeting::kFood:
-                Meet::food(scene, e.i, e.j);
+                meet.food(scene, e.i, e.j);
                 break;
             case Meeting::kTouch:
-                Meet::touch(scene, e.i, e.j);
+                meet.touch(scene, e.i, e.j);
                 break;
         }
     }

@@ -1,0 +1,168 @@
+# Checks that what the documents point at exists: every relative link (and the heading its
+# #anchor names) and every path written in backquotes or in a code block, when that path starts
+# at a folder of the source tree. Build and output folders (those .gitignore names from the
+# root) are not part of the tree and are left alone.
+#
+#   cmake -DROOT=<source dir> [-DFILES=<file;...>] -P doc_paths.cmake
+# FILES, relative to ROOT, defaults to README.md and docs/*.md.
+cmake_minimum_required(VERSION 3.22)
+if(NOT FILES)
+    file(
+        GLOB docs
+        RELATIVE ${ROOT}
+        ${ROOT}/docs/*.md)
+    set(FILES README.md ${docs})
+endif()
+
+# The root's folders that belong to the source tree.
+file(
+    GLOB entries
+    RELATIVE ${ROOT}
+    ${ROOT}/* ${ROOT}/.*)
+file(STRINGS ${ROOT}/.gitignore ignored REGEX "^/")
+set(tree_folders "")
+foreach(entry ${entries})
+    if(NOT IS_DIRECTORY ${ROOT}/${entry} OR entry STREQUAL ".git")
+        continue()
+    endif()
+    set(kept ON)
+    foreach(pattern ${ignored})
+        string(REGEX REPLACE "^/|/$" "" pattern "${pattern}")
+        string(REPLACE "." "\\." pattern "${pattern}")
+        string(REPLACE "*" ".*" pattern "${pattern}")
+        if(entry MATCHES "^${pattern}$")
+            set(kept OFF)
+        endif()
+    endforeach()
+    if(kept)
+        list(APPEND tree_folders ${entry})
+    endif()
+endforeach()
+
+# The file's lines, with the characters that CMake lists treat specially spelled out.
+function(read_lines file out)
+    file(READ ${file} text)
+    string(REPLACE ";" "<semicolon>" text "${text}")
+    string(REPLACE "[" "<open>" text "${text}")
+    string(REPLACE "]" "<close>" text "${text}")
+    string(REPLACE "\n" ";" text "${text}")
+    set(${out}
+        "${text}"
+        PARENT_SCOPE)
+endfunction()
+
+# The anchors of a Markdown file's headings, as links name them.
+function(heading_anchors file out)
+    read_lines(${file} lines)
+    set(anchors "")
+    set(fenced OFF)
+    foreach(line IN LISTS lines)
+        if(line MATCHES "^```")
+            if(fenced)
+                set(fenced OFF)
+            else()
+                set(fenced ON)
+            endif()
+        elseif(NOT fenced AND line MATCHES "^#+ +(.*)$")
+            string(TOLOWER "${CMAKE_MATCH_1}" anchor)
+            string(REGEX REPLACE "[^a-z0-9 _-]" "" anchor "${anchor}")
+            string(REPLACE " " "-" anchor "${anchor}")
+            list(APPEND anchors ${anchor})
+        endif()
+    endforeach()
+    set(${out}
+        "${anchors}"
+        PARENT_SCOPE)
+endfunction()
+
+set(problems "")
+
+# A path from the root that starts at a folder of the tree must name something that exists.
+function(check_tree_path where path)
+    string(REGEX MATCH "^[^/]+" first "${path}")
+    set(found "")
+    if(path MATCHES "/" AND first IN_LIST tree_folders)
+        if(path MATCHES "[*?]")
+            file(GLOB found ${ROOT}/${path})
+        elseif(EXISTS ${ROOT}/${path})
+            set(found ON)
+        endif()
+        if(NOT found)
+            list(APPEND problems "${where}: ${path} does not exist")
+            set(problems
+                "${problems}"
+                PARENT_SCOPE)
+        endif()
+    endif()
+endfunction()
+
+foreach(doc ${FILES})
+    get_filename_component(folder ${ROOT}/${doc} DIRECTORY)
+    read_lines(${ROOT}/${doc} lines)
+    set(number 0)
+    set(fenced OFF)
+    foreach(line IN LISTS lines)
+        math(EXPR number "${number} + 1")
+        set(where "${doc}:${number}")
+        if(line MATCHES "^```")
+            if(fenced)
+                set(fenced OFF)
+            else()
+                set(fenced ON)
+            endif()
+            continue()
+        endif()
+        if(fenced)
+            string(REGEX MATCHALL "[^ \"',()=]+" words "${line}")
+            foreach(word ${words})
+                check_tree_path(${where} ${word})
+            endforeach()
+            continue()
+        endif()
+
+        string(REGEX MATCHALL "<close>\\([^)]+\\)" links "${line}")
+        foreach(link ${links})
+            string(REGEX REPLACE "^<close>\\(|\\)$" "" target "${link}")
+            if(target MATCHES "^[a-z]+:")
+                continue()
+            endif()
+            string(FIND "${target}" "#" hash)
+            if(hash EQUAL -1)
+                set(target_path "${target}")
+                set(anchor "")
+            else()
+                string(SUBSTRING "${target}" 0 ${hash} target_path)
+                math(EXPR hash "${hash} + 1")
+                string(SUBSTRING "${target}" ${hash} -1 anchor)
+            endif()
+            if(target_path STREQUAL "")
+                set(target_file ${ROOT}/${doc})
+            else()
+                set(target_file ${folder}/${target_path})
+            endif()
+            if(NOT EXISTS ${target_file})
+                list(APPEND problems "${where}: ${target_path} does not exist")
+            elseif(anchor)
+                heading_anchors(${target_file} anchors)
+                if(NOT anchor IN_LIST anchors)
+                    list(APPEND problems "${where}: ${target} names no heading of ${target_path}")
+                endif()
+            endif()
+        endforeach()
+
+        string(REGEX MATCHALL "`[^`]+`" spans "${line}")
+        foreach(span ${spans})
+            string(REGEX REPLACE "^`|`$" "" span "${span}")
+            if(NOT span MATCHES " ")
+                check_tree_path(${where} ${span})
+            endif()
+        endforeach()
+    endforeach()
+endforeach()
+
+if(problems)
+    list(JOIN problems "\n" problems)
+    message(FATAL_ERROR "Documents point at what is not there:\n${problems}")
+endif()
+list(LENGTH FILES count)
+message(STATUS "Every path and link of ${count} documents exists")
