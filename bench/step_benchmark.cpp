@@ -10,7 +10,8 @@
 // platform lets the program pin itself. All three produce the same bytes, which every round
 // checks. The table gives per layout the medians of the step times, and the median of the
 // per-round ratios to the literal step with their 10th to 90th percentile spread, for the
-// whole step and for the interaction pass alone.
+// whole step and for the interaction pass alone, and the share of the library's passes that
+// scanned every slot rather than search the grids.
 //
 //   step_benchmark [--rounds=N] [--layouts=NAME,NAME...] [Google Benchmark flags]
 //
@@ -79,6 +80,7 @@ void floorPass(Scene& scene, const StepContext& context) {
 struct Timing {
     double step = 0.0;  // seconds of whole steps
     double pass = 0.0;  // seconds of interaction passes within them
+    int scans = 0;      // passes of the library that scanned every slot
 };
 
 // Plays the layout's replay into `scene` with `pass`, timing every step.
@@ -93,6 +95,7 @@ Timing replay(const Layout& layout, Scene& scene, InteractionPass pass) {
         Clock::time_point start = Clock::now();
         stepWorldWith(&scene, kDt, timedPass);
         timing.step += std::chrono::duration<double>(Clock::now() - start).count();
+        timing.scans += pass == interactMicrobes && lastPartnerSearch() == PartnerSearch::kScan;
     }
     timing.pass = passSeconds;
     return timing;
@@ -140,6 +143,7 @@ bool measure(const Layout& layout, int rounds) {
                                                floorPass};
     recordFloor(layout, *scenes[kFloor]);
     std::vector<double> steps[kVariants], stepRatios[2], passRatios[2];
+    long scans = 0;
     for (int round = 0; round < rounds; ++round) {
         Timing timings[kVariants];
         for (int k = 0; k < kVariants; ++k) {
@@ -154,6 +158,7 @@ bool measure(const Layout& layout, int rounds) {
         for (int v = 0; v < kVariants; ++v) {
             steps[v].push_back(timings[v].step / kReplayFrames * 1e6);
         }
+        scans += timings[kLibrary].scans;
         for (int v : {kLibrary, kFloor}) {
             stepRatios[v == kFloor].push_back(timings[v].step / timings[kLiteral].step);
             passRatios[v == kFloor].push_back(timings[v].pass / timings[kLiteral].pass);
@@ -165,7 +170,7 @@ bool measure(const Layout& layout, int rounds) {
         printSpread(spreadOf(ratios[0]));
         printSpread(spreadOf(ratios[1]));
     }
-    std::printf("\n");
+    std::printf(" %5.0f %%\n", 100.0 * static_cast<double>(scans) / (rounds * kReplayFrames));
     std::fflush(stdout);
     return true;
 }
@@ -236,8 +241,8 @@ bool runRatios(int rounds, const std::string& names) {
     std::printf(
         "Microseconds per step (medians); ratios to the literal step: median (10th-90th "
         "percentile)\n");
-    std::printf("%-22s %8s %8s %21s %21s %21s %21s\n", "layout", "library", "literal",
-                "library/literal", "floor/literal", "pass: library", "pass: floor");
+    std::printf("%-22s %8s %8s %21s %21s %21s %21s %7s\n", "layout", "library", "literal",
+                "library/literal", "floor/literal", "pass: library", "pass: floor", "scanned");
     bool agree = true;
     for (int k = 0; k < vtest::kLayoutCount; ++k) {
         if (chosen(names, vtest::kLayouts[k].name)) {

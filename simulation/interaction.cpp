@@ -207,14 +207,14 @@ struct Grid {
         }
     }
 
-    // The box that holds the collected slots; count > 0.
+    // The box that holds the collected slots, whose coordinates are finite; count > 0.
     Box bounds() const {
         float left = pending[0].x, right = left, bottom = pending[0].y, top = bottom;
         for (int e = 1; e < count; ++e) {
-            left = std::fmin(left, pending[e].x);
-            right = std::fmax(right, pending[e].x);
-            bottom = std::fmin(bottom, pending[e].y);
-            top = std::fmax(top, pending[e].y);
+            left = std::min(left, pending[e].x);
+            right = std::max(right, pending[e].x);
+            bottom = std::min(bottom, pending[e].y);
+            top = std::max(top, pending[e].y);
         }
         return {left, bottom, right, top};
     }
