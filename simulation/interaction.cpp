@@ -216,7 +216,8 @@ struct Grid {
             bottom = std::min(bottom, pending[e].y);
             top = std::max(top, pending[e].y);
         }
-        return {left, bottom, right, top};
+        return {static_cast<double>(left), static_cast<double>(bottom), static_cast<double>(right),
+                static_cast<double>(top)};
     }
 
     // Sorts the collected slots into cells over the box, for queries of the given reach.
