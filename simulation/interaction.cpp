@@ -283,7 +283,7 @@ struct Grid {
                 int n = 0;
                 for (int e = begin; e < end; ++e) {
                     found[n] = entries[e].slot;
-                    n += ((entries[e].slot >= minSlot) && near(entries[e])) ? 1 : 0;
+                    n += ((entries[e].slot >= minSlot) & near(entries[e])) ? 1 : 0;
                 }
                 for (int k = 0; k < n; ++k) {
                     if (confirm(found[k])) {
