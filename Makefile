@@ -29,7 +29,7 @@ CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOQUELL_WERROR=$(WERROR)
 DEPS ?= 1
 BENCH_REPETITIONS ?= 10
 BENCH_ROUNDS ?= 100
-BENCH_PIN ?=
+BENCH_CPU ?=
 # The formatters are pinned: another version formats differently. Debian 12 has these.
 CLANG_FORMAT ?= clang-format-14
 CMAKE_FORMAT ?= cmake-format
@@ -137,10 +137,10 @@ preview: configure
 
 # The step benchmarks: per layout, the library, the literal scan and the floor in turn on the same
 # replays (BENCH_ROUNDS rounds, on one core), the table of their ratios, then the frames. On a
-# busy machine pin it to a quiet core: make bench BENCH_PIN="taskset -c 3".
+# busy machine choose a quiet core for the rounds: make bench BENCH_CPU=3.
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target step_benchmark
-	$(BENCH_PIN) $(BUILD)/bench/step_benchmark --rounds=$(BENCH_ROUNDS) \
+	$(BUILD)/bench/step_benchmark --rounds=$(BENCH_ROUNDS) $(if $(BENCH_CPU),--cpu=$(BENCH_CPU)) \
 		--benchmark_repetitions=$(BENCH_REPETITIONS) --benchmark_report_aggregates_only=true
 
 # The web page: the library and its host compiled with Emscripten, into $(WEB_OUT).

@@ -13,8 +13,10 @@
 // whole step and for the interaction pass alone, and the share of the library's passes that
 // scanned every slot rather than search the grids.
 //
-//   step_benchmark [--rounds=N] [--layouts=NAME,NAME...] [Google Benchmark flags]
+//   step_benchmark [--rounds=N] [--cpu=N] [--layouts=NAME,NAME...] [Google Benchmark flags]
 //
+// The rounds run on core --cpu (by default the one the program starts on); the frames after
+// them on every core the program was given.
 // --rounds=0 leaves out the ratios; --benchmark_filter=- leaves out the frame and seeding
 // benchmarks (Google Benchmark), which run after the table.
 #include <GLES2/gl2.h>
@@ -175,20 +177,50 @@ bool measure(const Layout& layout, int rounds) {
     return true;
 }
 
-// Pins the process to the core it runs on, so that every round runs on the same one. Returns
-// the core, or -1.
-int pinToOneCore() {
+// While it lives, the process runs on one core: `wanted`, or with -1 the one it runs on now.
+// Its former cores come back afterwards, for the frame benchmarks: Mesa's rasteriser runs a
+// thread per core.
+class OneCore {
+  public:
+    explicit OneCore(int wanted) {
 #if defined(__linux__)
-    int cpu = sched_getcpu();
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    CPU_SET(cpu, &set);
-    if (cpu >= 0 && sched_setaffinity(0, sizeof set, &set) == 0) {
-        return cpu;
-    }
+        if (sched_getaffinity(0, sizeof former_, &former_) != 0) {
+            return;
+        }
+        int target = wanted >= 0 ? wanted : sched_getcpu();
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        if (target >= 0 && target < CPU_SETSIZE) {
+            CPU_SET(target, &set);
+            if (sched_setaffinity(0, sizeof set, &set) == 0) {
+                cpu_ = target;
+            }
+        }
+#else
+        (void)wanted;
 #endif
-    return -1;
-}
+    }
+    ~OneCore() {
+#if defined(__linux__)
+        if (cpu_ >= 0) {
+            sched_setaffinity(0, sizeof former_, &former_);
+        }
+#endif
+    }
+    OneCore(const OneCore&) = delete;
+    OneCore& operator=(const OneCore&) = delete;
+
+    // The core, or -1 when the process could not be pinned.
+    int cpu() const {
+        return cpu_;
+    }
+
+  private:
+    int cpu_ = -1;
+#if defined(__linux__)
+    cpu_set_t former_;
+#endif
+};
 
 void printConditions(int rounds, int cpu) {
     char date[64];
@@ -235,9 +267,9 @@ std::string unknownLayout(const std::string& names) {
     return "";
 }
 
-bool runRatios(int rounds, const std::string& names) {
-    int cpu = pinToOneCore();
-    printConditions(rounds, cpu);
+bool runRatios(int rounds, const std::string& names, int wantedCpu) {
+    OneCore core(wantedCpu);
+    printConditions(rounds, core.cpu());
     std::printf(
         "Microseconds per step (medians); ratios to the literal step: median (10th-90th "
         "percentile)\n");
@@ -302,18 +334,31 @@ bool takeFlag(int& argc, char** argv, const char* name, std::string& value) {
     return false;
 }
 
+// Reads a whole number from low to high; false if the text is anything else.
+bool parseCount(const std::string& text, long low, long high, long& value) {
+    char* end = nullptr;
+    value = std::strtol(text.c_str(), &end, 10);
+    return end != text.c_str() && *end == '\0' && value >= low && value <= high;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string roundsFlag = "100";
+    std::string cpuFlag = "-1";
     std::string names;
     takeFlag(argc, argv, "rounds", roundsFlag);
+    takeFlag(argc, argv, "cpu", cpuFlag);
     takeFlag(argc, argv, "layouts", names);
-    char* end = nullptr;
-    long rounds = std::strtol(roundsFlag.c_str(), &end, 10);
-    if (end == roundsFlag.c_str() || *end != '\0' || rounds < 0 || rounds > 1000000) {
+    long rounds = 0, cpu = 0;
+    if (!parseCount(roundsFlag, 0, 1000000, rounds)) {
         std::fprintf(stderr, "step_benchmark: --rounds takes a count, not '%s'\n",
                      roundsFlag.c_str());
+        return 2;
+    }
+    if (!parseCount(cpuFlag, -1, 4095, cpu)) {
+        std::fprintf(stderr, "step_benchmark: --cpu takes a core number, not '%s'\n",
+                     cpuFlag.c_str());
         return 2;
     }
     std::string unknown = unknownLayout(names);
@@ -325,7 +370,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 2;
     }
-    if (rounds > 0 && !runRatios(static_cast<int>(rounds), names)) {
+    if (rounds > 0 && !runRatios(static_cast<int>(rounds), names, static_cast<int>(cpu))) {
         return 1;
     }
     benchmark::RegisterBenchmark("frame/typical/540x960", runFrames, &vtest::kLayouts[0], 540, 960)
