@@ -1,4 +1,5 @@
-// The interaction pass, found through uniform grids instead of scans over every slot.
+// The interaction pass, found through uniform grids or, where that is quicker, by a scan of
+// every slot.
 //
 // Every live microbe meets, in slot order, the higher live microbes closer than 30 (at most
 // four pairs), the food slots closer than 80 (at most four) and every active touch point closer
