@@ -12,6 +12,7 @@
 #   make bench         the step benchmarks: the library against the literal scan, and a frame
 #   make web           builds the pond's web page into out/web/ (WebAssembly and WebGL 1)
 #   make web-test      the web build's tests under Node, and the page in headless Chromium
+#   make store-images  the app's thumbnail and Play listing pictures of the current pond
 
 BUILD ?= build
 ASAN_BUILD ?= build-asan
@@ -36,7 +37,7 @@ CMAKE_FORMAT ?= cmake-format
 CMAKE_FORMAT_VERSION = 0.6.13
 
 .PHONY: deps deps-arm deps-fuzz deps-valgrind configure build test sanitize clang arm64 armhf fuzz \
-	valgrind preview bench format format-check clean web web-test
+	valgrind preview bench format format-check clean web web-test store-images
 
 deps:
 ifneq ($(DEPS),0)
@@ -134,6 +135,14 @@ clean:
 preview: configure
 	cmake --build $(BUILD) -j $(JOBS) --target vantoquell-preview
 	$(BUILD)/hosts/preview/vantoquell-preview --out out
+
+# The app module's pictures of the current pond, from the preview's store pictures: the
+# wallpaper's thumbnail in its resources (committed), and the Play listing's screenshots and
+# feature graphic in hosts/android/app/listing/ (not committed).
+store-images: configure
+	cmake --build $(BUILD) -j $(JOBS) --target vantoquell-preview
+	bash scripts/store-images.sh $(BUILD)/hosts/preview/vantoquell-preview \
+		hosts/android/app/src/main/res/drawable-nodpi/pond_thumbnail.png hosts/android/app/listing
 
 # The step benchmarks: per layout, the library, the literal scan and the floor in turn on the same
 # replays (BENCH_ROUNDS rounds, on one core), the table of their ratios, then the frames. On a

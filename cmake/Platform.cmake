@@ -9,6 +9,14 @@ add_library(vantoquell_log INTERFACE)
 add_library(vantoquell_jni_headers INTERFACE)
 
 if(ANDROID)
+    # An NDK build is for one of the app module's ABIs, at its minSdk or later.
+    include(${CMAKE_CURRENT_LIST_DIR}/AndroidApp.cmake)
+    vantoquell_android_target_error(
+        ${PROJECT_SOURCE_DIR}/hosts/android/gradle.properties "${CMAKE_ANDROID_ARCH_ABI}"
+        "${CMAKE_SYSTEM_VERSION}" android_target_error)
+    if(android_target_error)
+        message(FATAL_ERROR "${android_target_error}")
+    endif()
     # The NDK's sysroot has every header and both libraries.
     target_link_libraries(vantoquell_gles INTERFACE GLESv2)
     target_link_libraries(vantoquell_log INTERFACE log)

@@ -12,10 +12,11 @@ set -euo pipefail
 
 packages=(
     cmake make g++ clang pkg-config clang-format-14 cmake-format
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev junit4
     libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
     android-liblog-dev
     default-jdk-headless
+    aapt android-framework-res netpbm
     glslang-tools
     libpng-dev libwebp-dev libglfw3-dev
     xvfb xdotool xauth

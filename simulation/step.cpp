@@ -141,7 +141,10 @@ void stepScene(Scene& scene, float dt) {
 
 void stepSceneWith(Scene& scene, float dt, InteractionPass interact) {
     updateBoundsAndView();
-    const StepContext context = currentStepContext();
+    runStages(scene, dt, currentStepContext(), interact);
+}
+
+void runStages(Scene& scene, float dt, const StepContext& context, InteractionPass interact) {
     steerMicrobes(scene, context);
     interact(scene, context);
     integrateMicrobes(scene, dt, context);

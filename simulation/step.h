@@ -25,8 +25,10 @@ void stepScene(Scene& scene, float dt);
 void stepSceneWith(Scene& scene, float dt, InteractionPass interact);
 
 // The stages of stepScene. The first derives worldBounds and viewTransform from scrollInfo;
-// the step then builds its context (currentStepContext) and hands it to the others.
+// the step then builds its context (currentStepContext) and runStages hands it to the others,
+// in order, with `interact` as the interaction pass.
 void updateBoundsAndView();
+void runStages(Scene& scene, float dt, const StepContext& context, InteractionPass interact);
 void steerMicrobes(Scene& scene, const StepContext& context);
 void integrateMicrobes(Scene& scene, float dt, const StepContext& context);
 void driftAllFood(Scene& scene, float dt, const StepContext& context);

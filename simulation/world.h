@@ -1,5 +1,6 @@
 // What the simulation reads from its host, and what each step derives from it: the process
-// globals, defined in world.cpp.
+// globals, defined in world.cpp (the clock t and its shift are declared beside the clock, in
+// simulation/clock.h), and the step context that a step gathers from them.
 #pragma once
 
 // The host's scroll info, stored exactly as passed to setScrollInfo.

@@ -80,6 +80,20 @@ bool parseIntInto(const std::string& text, long lo, long hi, int& value) {
     return true;
 }
 
+// Sets a flag of the options.
+template <bool Options::*flag>
+bool setFlag(const std::string&, Options& o) {
+    o.*flag = true;
+    return true;
+}
+
+// Takes the value as a path; the parser refuses an empty one.
+template <std::string Options::*path>
+bool setPath(const std::string& value, Options& o) {
+    o.*path = value;
+    return true;
+}
+
 const std::vector<OptionSpec> kOptionSpecs = {
     {"--size", "WxH", "GL surface in pixels (default 540x960, phone-shaped)",
      "WxH with sides from 16 to 4096 pixels",
@@ -118,48 +132,22 @@ const std::vector<OptionSpec> kOptionSpecs = {
     {"--swipe", nullptr,
      "slide the view across the pages and back\n"
      "(with neither --touch nor --swipe a scripted show of both is played)",
-     nullptr,
-     [](const std::string&, Options& o) {
-         o.swipe = true;
-         return true;
-     }},
-    {"--out", "DIR", "where the pictures go (default out)", nullptr,
-     [](const std::string& v, Options& o) {
-         o.out = v;
-         return true;
-     }},
+     nullptr, setFlag<&Options::swipe>},
+    {"--out", "DIR", "where the pictures go (default out)", nullptr, setPath<&Options::out>},
     {"--store", "DIR",
      "write Play listing assets instead: screenshots, feature graphic,\n"
      "animation",
-     nullptr,
-     [](const std::string& v, Options& o) {
-         o.store = v;
-         return true;
-     }},
+     nullptr, setPath<&Options::store>},
     {"--window", nullptr,
      "open an interactive window: click to feed, drag to stir, arrow keys\n"
      "or the wheel to change page, Escape to quit; with --out, pond.png\n"
      "is the last frame shown; with --seconds, it closes after S seconds",
-     nullptr,
-     [](const std::string&, Options& o) {
-         o.window = true;
-         return true;
-     }},
+     nullptr, setFlag<&Options::window>},
     {"--record", "FILE", "write every host call of the run to a trace file", nullptr,
-     [](const std::string& v, Options& o) {
-         o.record = v;
-         return true;
-     }},
+     setPath<&Options::record>},
     {"--replay", "FILE", "replay a trace headless: pond.png and pond.webp in --out", nullptr,
-     [](const std::string& v, Options& o) {
-         o.replay = v;
-         return true;
-     }},
-    {"--help", nullptr, "this text", nullptr,
-     [](const std::string&, Options& o) {
-         o.help = true;
-         return true;
-     }},
+     setPath<&Options::replay>},
+    {"--help", nullptr, "this text", nullptr, setFlag<&Options::help>},
 };
 
 const OptionSpec* findSpec(const std::string& name) {

@@ -134,7 +134,8 @@ unsigned long dynamicValue(const std::string& line) {
 // Nothing of the library runs when it is loaded: no static object has a dynamic initialiser
 // (the compiler would emit one _GLOBAL__sub_I_ function per source file that has any, called
 // from the init array), and the init array holds no entry but the toolchain's own, crtbegin's
-// frame_dummy.
+// frame_dummy. A sanitized build's init array also calls the sanitizers' constructors, one per
+// source file: there only the initialisers are looked for.
 TEST(Library, RunsNothingWhenLoaded) {
     std::vector<std::string> initialisers;
     unsigned long toolchainEntry = 0;
@@ -151,6 +152,9 @@ TEST(Library, RunsNothingWhenLoaded) {
         }
     }
     EXPECT_THAT(initialisers, testing::IsEmpty());
+    if (LIBRARY_SANITIZED) {
+        return;
+    }
 
     unsigned long pointerBytes = 0;
     for (const std::string& line : commandLines(std::string("readelf -hW ") + LIBRARY_PATH)) {

@@ -130,8 +130,9 @@ class Preview : public testing::Test {
     }
     void TearDown() override { fs::remove_all(dir_); }
 
+    // The timeout only ends a run that hangs: it is long enough for a run under memcheck.
     Result run(std::vector<std::string> args, const std::vector<std::string>& env = {},
-               double timeout = 120.0) {
+               double timeout = 600.0) {
         args.insert(args.begin(), PREVIEW_PATH);
         const pid_t pid = start(args, env, dir_ / "stdout", dir_ / "stderr");
         EXPECT_GT(pid, 0);
@@ -454,6 +455,40 @@ TEST_F(Preview, WindowClickFeedsWhereClickedAndReplaysToWhatItShowed) {
     ASSERT_EQ(shown.width, 300);
     EXPECT_GT(shown.white(80, 160, 160, 240), without.white(80, 160, 160, 240) + 20)
         << "no food where the window was clicked";
+}
+
+TEST_F(Preview, WindowClosesAfterItsSecondsAndKeepsItsLastFrame) {
+    XServer x;
+    if (!x.ok()) {
+        GTEST_SKIP() << "needs Xvfb and xdotool";
+    }
+    const Result r =
+        run({"--window", "--size", "96x160", "--warmup", "2", "--seconds", "0.3", "--out",
+             (dir_ / "window").string(), "--record", (dir_ / "trace.txt").string()},
+            {x.env()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              (dir_ / "window/pond.png").string() + "\n" + (dir_ / "trace.txt").string() + "\n");
+    const Image shown = readPng(dir_ / "window/pond.png");
+    EXPECT_EQ(shown.width, 96);
+    EXPECT_EQ(shown.height, 160);
+    EXPECT_GT(shown.lit(), 20) << "the last frame shows no pond";
+    // At least 0.3 s of steps, each at most the longest step a frame takes.
+    const std::string trace = readFile(dir_ / "trace.txt");
+    double stepped = 0.0;
+    int frames = 0;
+    for (size_t at = trace.find("\nrender\n"); at != std::string::npos;
+         at = trace.find("\nrender\n", at + 1)) {
+        const size_t step = trace.rfind("\nstep ", at);
+        ASSERT_NE(step, std::string::npos);
+        const double dt = std::stod(trace.substr(step + 6, at - step - 6));
+        EXPECT_LE(dt, 0.1f);
+        stepped += dt;
+        ++frames;
+    }
+    EXPECT_GE(frames, 3);
+    EXPECT_GE(stepped, 0.3 - 1e-6);
+    EXPECT_EQ(trace.substr(trace.size() - 11), "clearScene\n");
 }
 
 TEST_F(Preview, WindowWithoutADisplayIsAClearError) {

@@ -6,8 +6,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
+#include "simulation/input.h"
 #include "simulation/motion.h"
+#include "simulation/seeding.h"
 #include "tests/simulation/test_support.h"
 
 namespace {
@@ -570,6 +573,43 @@ TEST_F(Step, ZeroDtStillScansSpawnsDividesAndDies) {
     EXPECT_EQ(a.x, 500.0f + 2.0f * cosf(a.angle));  // moved by division alone
     EXPECT_FALSE(isLive(b));
     EXPECT_EQ(s.deadMicrobes[0].x, 600.0f);
+}
+
+// The stages read the context they are given, never the globals: run with the globals made
+// useless, they leave the scene as a whole step leaves it when the globals hold the context's
+// values. The pond eats, divides, dies, sinks, spawns, flees a touch point and drifts after a
+// rebase (clock shift not 0).
+TEST_F(Step, StagesReadTheContextNotTheGlobals) {
+    seedScene(s);
+    touchScene(s, 300.0f, 400.0f);
+    putFood(s, 60, s.microbes[2].x + 5.0f, s.microbes[2].y);
+    s.microbes[0].scale = 1.3f;
+    s.microbes[1].energy = -0.5f;
+    s.deadMicrobes[4] = {40.0f, 30.0f, 1.0f, 1.0f};
+    s.nextFoodTime = 9.0f;
+    context.clockShift = kClockPeriod;
+    auto whole = std::make_unique<Scene>(s);
+    const vtest::RandomState start = vtest::currentRandomState();
+    const float dt = 0.25f;
+
+    clockShift = context.clockShift;
+    stepScene(*whole, dt);
+    ASSERT_EQ(worldBounds.right, context.bounds.right) << "the globals held the context's values";
+    ASSERT_EQ(viewTransform.scaleX, context.view.scaleX);
+    EXPECT_EQ(whole->food[60].x, kVacant);
+    EXPECT_EQ(whole->microbes[0].scale, 0.7f);
+    EXPECT_FALSE(isLive(whole->microbes[1]));
+    EXPECT_EQ(whole->nextFoodTime, context.now + 0.2f);
+
+    setRandomState(start);
+    scrollInfo = {0, 0, 0, 0, 0};
+    t = NAN;
+    clockShift = std::numeric_limits<double>::quiet_NaN();
+    worldBounds = {NAN, NAN, NAN, NAN};
+    viewTransform = {NAN, NAN, NAN, NAN};
+    runStages(s, dt, context, interactMicrobes);
+    clockShift = 0.0;
+    EXPECT_TRUE(vtest::sameBytes(s, *whole));
 }
 
 TEST_F(Step, PondWithoutMicrobesStillDriftsSinksAndSpawns) {

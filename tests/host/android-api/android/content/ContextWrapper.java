@@ -2,4 +2,14 @@ package android.content;
 
 public class ContextWrapper extends Context {
     public ContextWrapper(Context base) { throw new RuntimeException("Stub!"); }
+
+    @Override
+    public void startActivity(Intent intent) {
+        throw new RuntimeException("Stub!");
+    }
+
+    @Override
+    public void startActivity(Intent intent, android.os.Bundle options) {
+        throw new RuntimeException("Stub!");
+    }
 }
