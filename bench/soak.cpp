@@ -2,21 +2,20 @@
 // that shows the pond steps it every frame, renders it once a simulated minute (on a headless
 // Mesa context), taps it now and then, drags a finger across it, and slides between two
 // home-screen pages. At the end of every simulated hour it prints the live counts, the scene's
-// NaN words, the resident memory and the time a step takes.
+// first word that is not a finite float (if any), the resident memory and the time a step takes.
 //
 //   soak [--hours H] [--seed N] [--no-render]     (default: 24 hours, seed 1)
 //
 // With --no-render no GL context is made, so the resident memory is the library's and the C
 // and C++ runtimes' alone.
 //
-// Exits with 1 when, at the end of an hour, no microbe is alive or a word of the scene is NaN.
+// Exits with 1 when, at the end of an hour, no microbe is alive or a word of the scene is not
+// finite.
 #include <unistd.h>
 
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -26,6 +25,7 @@
 #include "simulation/world.h"
 #include "support/headless_context.h"
 #include "support/host_calls.h"
+#include "support/scenes.h"
 
 namespace {
 
@@ -33,33 +33,6 @@ constexpr int kFramesPerSecond = 60;
 constexpr float kDt = 1.0f / kFramesPerSecond;
 constexpr int kFramesPerHour = 3600 * kFramesPerSecond;
 constexpr int kViewWidth = 1080, kViewHeight = 1920;
-
-struct Counts {
-    int microbes = 0, food = 0, deadMicrobes = 0, touchPoints = 0, nanWords = 0;
-};
-
-Counts count(const Scene& s) {
-    Counts c;
-    for (const Microbe& m : s.microbes) {
-        c.microbes += isLive(m) ? 1 : 0;
-    }
-    for (const Food& f : s.food) {
-        c.food += isLive(f) ? 1 : 0;
-    }
-    for (const DeadMicrobe& d : s.deadMicrobes) {
-        c.deadMicrobes += isSinking(d, worldBounds.bottom) ? 1 : 0;
-    }
-    for (const TouchPoint& p : s.touchPoints) {
-        c.touchPoints += isActive(p, t) ? 1 : 0;
-    }
-    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&s);
-    for (size_t i = 0; i < sizeof(Scene) / sizeof(float); ++i) {
-        float f;
-        std::memcpy(&f, bytes + i * sizeof f, sizeof f);
-        c.nanWords += std::isnan(f) ? 1 : 0;
-    }
-    return c;
-}
 
 // Resident memory of the process, in megabytes.
 double residentMegabytes() {
@@ -158,8 +131,8 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::printf("%4s %8s %5s %7s %7s %9s %7s %12s %12s\n", "hour", "microbes", "food", "dead",
-                "touches", "NaN words", "RSS MB", "step mean us", "step max us");
+    std::printf("%4s %8s %5s %7s %7s %10s %7s %12s %12s\n", "hour", "microbes", "food", "dead",
+                "touches", "non-finite", "RSS MB", "step mean us", "step max us");
     bool alive = true;
     for (int hour = 1; hour <= hours && alive; ++hour) {
         double total = 0.0, longest = 0.0;
@@ -176,14 +149,16 @@ int main(int argc, char** argv) {
                 host::render();
             }
         }
-        Counts c = count(*scene);
-        std::printf("%4d %8d %5d %7d %7d %9d %7.1f %12.1f %12.1f\n", hour, c.microbes, c.food,
-                    c.deadMicrobes, c.touchPoints, c.nanWords, residentMegabytes(),
-                    total / kFramesPerHour, longest);
+        const vtest::LiveCounts c = vtest::countLive(*scene, worldBounds.bottom, t);
+        const int nonFinite = vtest::firstNonFinite(*scene);
+        std::printf("%4d %8d %5d %7d %7d %10s %7.1f %12.1f %12.1f\n", hour, c.microbes, c.food,
+                    c.deadMicrobes, c.touchPoints,
+                    nonFinite < 0 ? "none" : ("word " + std::to_string(nonFinite)).c_str(),
+                    residentMegabytes(), total / kFramesPerHour, longest);
         std::fflush(stdout);
-        if (c.microbes == 0 || c.nanWords > 0) {
-            std::printf("the pond %s after %d hours\n", c.microbes == 0 ? "died" : "has NaN words",
-                        hour);
+        if (c.microbes == 0 || nonFinite >= 0) {
+            std::printf("the pond %s after %d hours\n",
+                        c.microbes == 0 ? "died" : "has a word that is not finite", hour);
             alive = false;
         }
     }

@@ -22,6 +22,7 @@ extern VANTOQUELL_EXPORT Renderer* renderer;
 // global, but draws random numbers.
 VANTOQUELL_EXPORT Scene* factory();
 
+// The native methods of native_methods.h, in its order.
 extern "C" {
 JNIEXPORT void JNICALL Java_com_vantoquell_wallpaper_Native_initScene(JNIEnv*, jclass);
 JNIEXPORT void JNICALL Java_com_vantoquell_wallpaper_Native_clearScene(JNIEnv*, jclass);

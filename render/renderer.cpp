@@ -58,13 +58,15 @@ void PointLayer<Layout>::draw(const typename Layout::Record* records) const {
     layout.unbind(binding);
 }
 
+static GLuint buildProgram(const shaders::Program& p) {
+    return createProgram(p.name, p.vertex, p.fragment);
+}
+
 Renderer::Renderer() {
-    microbeLayer.program = createProgram("Microbe", shaders::Microbe_vert, shaders::Microbe_frag);
-    foodLayer.program = createProgram("Food", shaders::Food_vert, shaders::Food_frag);
-    deadMicrobeLayer.program =
-        createProgram("DeadMicrobe", shaders::DeadMicrobe_vert, shaders::DeadMicrobe_frag);
-    decorationLayer.program =
-        createProgram("Decoration", shaders::Decoration_vert, shaders::Decoration_frag);
+    microbeLayer.program = buildProgram(shaders::Microbe_program);
+    foodLayer.program = buildProgram(shaders::Food_program);
+    deadMicrobeLayer.program = buildProgram(shaders::DeadMicrobe_program);
+    decorationLayer.program = buildProgram(shaders::Decoration_program);
 }
 
 void Renderer::draw(const Scene& scene) {

@@ -5,7 +5,7 @@
 
 namespace vtest {
 
-std::string readFile(const std::string& path) {
+std::string readFileOrEmpty(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();

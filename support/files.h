@@ -6,6 +6,6 @@
 namespace vtest {
 
 // The file's bytes; empty when it cannot be read.
-std::string readFile(const std::string& path);
+std::string readFileOrEmpty(const std::string& path);
 
 }  // namespace vtest

@@ -3,35 +3,37 @@
 // the library's objects this way, and the preview the shared library.
 #pragma once
 
+#include <type_traits>
+
 #include "bridge/bridge.h"
+#include "bridge/native_methods.h"
 
 namespace host {
 
-inline void initScene() {
-    Java_com_vantoquell_wallpaper_Native_initScene(nullptr, nullptr);
-}
-inline void clearScene() {
-    Java_com_vantoquell_wallpaper_Native_clearScene(nullptr, nullptr);
-}
-inline void initRenderer() {
-    Java_com_vantoquell_wallpaper_Native_initRenderer(nullptr, nullptr);
-}
-inline void setScrollInfo(int worldWidth, int worldHeight, int viewWidth, int viewHeight,
-                          int viewOffsetX) {
-    Java_com_vantoquell_wallpaper_Native_setScrollInfo(nullptr, nullptr, worldWidth, worldHeight,
-                                                       viewWidth, viewHeight, viewOffsetX);
-}
-inline void step(float dt) {
-    Java_com_vantoquell_wallpaper_Native_step(nullptr, nullptr, dt);
-}
-inline void render() {
-    Java_com_vantoquell_wallpaper_Native_render(nullptr, nullptr);
-}
-inline void touch(float x, float y) {
-    Java_com_vantoquell_wallpaper_Native_touch(nullptr, nullptr, x, y);
-}
-inline void motion(float x, float y) {
-    Java_com_vantoquell_wallpaper_Native_motion(nullptr, nullptr, x, y);
-}
+// One native method, called with the method's own arguments: host::setScrollInfo(1080, 1920,
+// 1080, 1920, 0) calls Java_..._setScrollInfo(nullptr, nullptr, 1080, 1920, 1080, 1920, 0).
+template <typename... Parameters>
+class NativeMethod {
+  public:
+    constexpr explicit NativeMethod(void (*method)(JNIEnv*, jclass, Parameters...))
+        : method_(method) {}
+
+    void operator()(Parameters... arguments) const { method_(nullptr, nullptr, arguments...); }
+
+    // How many of the method's parameters are ints and how many floats: each takes only one kind.
+    static constexpr int kInts = (0 + ... + (std::is_same_v<Parameters, jint> ? 1 : 0));
+    static constexpr int kFloats = (0 + ... + (std::is_same_v<Parameters, jfloat> ? 1 : 0));
+    static_assert(kInts == 0 || kFloats == 0, "a method takes ints or floats, not both");
+    static_assert(kInts + kFloats == sizeof...(Parameters),
+                  "a parameter is neither jint nor jfloat");
+
+  private:
+    void (*method_)(JNIEnv*, jclass, Parameters...);
+};
+
+// host::initScene, host::clearScene ... host::motion.
+#define VANTOQUELL_HOST_CALL(name) inline constexpr NativeMethod name{&VANTOQUELL_NATIVE(name)};
+VANTOQUELL_NATIVE_METHODS(VANTOQUELL_HOST_CALL)
+#undef VANTOQUELL_HOST_CALL
 
 }  // namespace host

@@ -1,12 +1,13 @@
 #include "support/layouts.h"
 
-#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
+#include "hosts/core/script.h"
 #include "simulation/clock.h"
 #include "simulation/input.h"
 #include "simulation/random.h"
@@ -26,30 +27,23 @@ void capture(Pond& pond) {
     pond.random = currentRandomState();
 }
 
-// The desktop preview's warm-up feeding: where its i-th touch lands, in surface pixels of a
-// world worldWidth wide shown on a surface height pixels high (golden-ratio steps).
-void feedingTouch(int i, int worldWidth, int height, float& x, float& y) {
-    auto fraction = [](double v) { return v - std::floor(v); };
-    x = static_cast<float>(std::round(worldWidth * fraction(0.5 + i * 0.618034)));
-    y = static_cast<float>(std::round(height * (0.15 + 0.7 * fraction(i * 0.7548777))));
-}
-
-// Ten minutes of the preview's warm-up at its defaults: a 1080 x 960 world, one touch a second,
-// 30 frames a second. About 100 microbes and 20 food particles.
+// Ten minutes of the preview's warm-up at its defaults (hosts/core/script.h): a 1080 x 960
+// world, a feeding touch a second, 30 frames a second. About 100 microbes and 20 food particles.
 void makeTypical(Pond& pond) {
     srand48(1);
     scrollInfo = {1080, 960, 540, 960, 0};
     resetClock();
     seedScene(pond.scene);
-    const int fps = 30;
+    std::vector<HostCall> calls;
+    appendWarmup(calls, 1080, 960, 960, 30, 600.0);
     pond.feeds = 0;
-    for (int n = 0; n < 600 * fps; ++n) {
-        if (n % fps == 0) {
-            float x, y;
-            feedingTouch(pond.feeds++, 1080, 960, x, y);
-            touchScene(pond.scene, x, y);
+    for (const HostCall& c : calls) {
+        if (c.call == Call::Touch) {
+            touchScene(pond.scene, c.x, c.y);
+            ++pond.feeds;
+        } else if (c.call == Call::Step) {
+            stepWorld(&pond.scene, c.x);
         }
-        stepWorld(&pond.scene, 1.0f / static_cast<float>(fps));
     }
     capture(pond);
 }
@@ -203,9 +197,8 @@ void noInput(Scene&, const Pond&, int) {}
 // The feeding goes on: one touch a second.
 void feed(Scene& scene, const Pond& pond, int frame) {
     if (frame % 60 == 0) {
-        float x, y;
-        feedingTouch(pond.feeds + frame / 60, 1080, 960, x, y);
-        touchScene(scene, x, y);
+        const HostCall touch = warmupTouch(pond.feeds + frame / 60, 1080, 960);
+        touchScene(scene, touch.x, touch.y);
     }
 }
 

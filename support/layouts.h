@@ -18,7 +18,7 @@ struct Pond {
     double clockShift;
     ScrollInfo geometry;
     RandomState random;
-    int feeds;  // touches of the warm-up feeding so far
+    long feeds;  // touches of the warm-up feeding so far
 };
 
 // A named pond, and the host's calls before each frame of a replay from it.

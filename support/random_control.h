@@ -25,7 +25,8 @@ long drawsSince(RandomState from, long limit = 100000);
 RandomState stateBeforeDraw(long v);
 
 // The unit number and the range number that one lrand48 value v gives, as the random source
-// defines them: the nearest float of v times 2^-31, then lo + r * (hi - lo).
+// defines them: the nearest float of v times 2^-31, then lo + r * (hi - lo). Restated here
+// independently of the random source on purpose, like the generator in drawsFrom.
 inline float unitOf(long v) {
     return static_cast<float>(v) * 0x1p-31f;
 }

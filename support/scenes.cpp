@@ -1,5 +1,6 @@
 #include "support/scenes.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace vtest {
@@ -12,6 +13,35 @@ uint32_t bits(float f) {
 
 bool sameBytes(const Scene& a, const Scene& b) {
     return std::memcmp(&a, &b, sizeof(Scene)) == 0;
+}
+
+LiveCounts countLive(const Scene& s, float bottom, float now) {
+    LiveCounts c;
+    for (const Microbe& m : s.microbes) {
+        c.microbes += isLive(m) ? 1 : 0;
+    }
+    for (const Food& f : s.food) {
+        c.food += isLive(f) ? 1 : 0;
+    }
+    for (const DeadMicrobe& d : s.deadMicrobes) {
+        c.deadMicrobes += isSinking(d, bottom) ? 1 : 0;
+    }
+    for (const TouchPoint& p : s.touchPoints) {
+        c.touchPoints += isActive(p, now) ? 1 : 0;
+    }
+    return c;
+}
+
+int firstNonFinite(const Scene& s) {
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&s);
+    for (std::size_t i = 0; i < sizeof(Scene) / sizeof(float); ++i) {
+        float f;
+        std::memcpy(&f, bytes + i * sizeof f, sizeof f);
+        if (!std::isfinite(f)) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
 }
 
 void vacateEverything(Scene& s) {

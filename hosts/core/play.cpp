@@ -1,43 +1,53 @@
 #include "hosts/core/play.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "support/host_calls.h"
+
+namespace {
+
+// The call's arguments as the library's method takes them: its ints in order for a method of
+// int parameters, x and then y for one of float parameters.
+template <typename Parameter>
+Parameter argument(const HostCall& c, std::size_t i);
+template <>
+jint argument<jint>(const HostCall& c, std::size_t i) {
+    return c.ints[i];
+}
+template <>
+jfloat argument<jfloat>(const HostCall& c, std::size_t i) {
+    return i == 0 ? c.x : c.y;
+}
+
+template <typename... Parameters, std::size_t... I>
+void callWith(const host::NativeMethod<Parameters...>& method, const HostCall& c,
+              std::index_sequence<I...>) {
+    method(argument<Parameters>(c, I)...);
+}
+
+template <typename... Parameters>
+void callWith(const host::NativeMethod<Parameters...>& method, const HostCall& c) {
+    callWith(method, c, std::index_sequence_for<Parameters...>{});
+}
+
+// The library's calls, in the order of Call from Call::InitScene on.
+void (*const kNativeCalls[])(const HostCall&) = {
+#define VANTOQUELL_PERFORM(name) [](const HostCall& c) { callWith(host::name, c); },
+    VANTOQUELL_NATIVE_METHODS(VANTOQUELL_PERFORM)
+#undef VANTOQUELL_PERFORM
+};
+
+}  // namespace
 
 void perform(const HostCall& c, TraceRecorder* recorder) {
     if (recorder != nullptr) {
         recorder->add(c);
     }
-    switch (c.call) {
-        case Call::Seed:
-            srand48(c.seed);
-            break;
-        case Call::Surface:
-            break;
-        case Call::SetScrollInfo:
-            host::setScrollInfo(c.ints[0], c.ints[1], c.ints[2], c.ints[3], c.ints[4]);
-            break;
-        case Call::InitScene:
-            host::initScene();
-            break;
-        case Call::ClearScene:
-            host::clearScene();
-            break;
-        case Call::InitRenderer:
-            host::initRenderer();
-            break;
-        case Call::Step:
-            host::step(c.x);
-            break;
-        case Call::Render:
-            host::render();
-            break;
-        case Call::Touch:
-            host::touch(c.x, c.y);
-            break;
-        case Call::Motion:
-            host::motion(c.x, c.y);
-            break;
+    if (c.call == Call::Seed) {
+        srand48(c.seed);
+    } else if (c.call != Call::Surface) {
+        kNativeCalls[static_cast<int>(c.call) - kFirstNativeCall](c);
     }
 }
 

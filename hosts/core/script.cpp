@@ -87,14 +87,17 @@ void appendWarmup(std::vector<HostCall>& calls, int worldWidth, int worldHeight,
     const long feedEvery = std::max(1L, std::lround(fps * (1080.0 * 960.0) / std::max(area, 1.0)));
     for (long n = 0; n < steps; ++n) {
         if (n % feedEvery == 0) {
-            const double i = static_cast<double>(n / feedEvery);
-            calls.push_back(pointerCall(
-                Call::Touch,
-                static_cast<float>(std::round(worldWidth * fraction(0.5 + i * 0.618034))),
-                static_cast<float>(std::round(height * (0.15 + 0.7 * fraction(i * 0.7548777))))));
+            calls.push_back(warmupTouch(n / feedEvery, worldWidth, height));
         }
         calls.push_back(stepCall(dt));
     }
+}
+
+HostCall warmupTouch(long i, int worldWidth, int height) {
+    const double k = static_cast<double>(i);
+    return pointerCall(
+        Call::Touch, static_cast<float>(std::round(worldWidth * fraction(0.5 + k * 0.618034))),
+        static_cast<float>(std::round(height * (0.15 + 0.7 * fraction(k * 0.7548777)))));
 }
 
 std::vector<HostCall> startCalls(long seed, int width, int height, int worldWidth, int worldHeight,

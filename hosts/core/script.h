@@ -41,3 +41,7 @@ std::vector<HostCall> startCalls(long seed, int width, int height, int worldWidt
 // the world (on the first page, viewOffsetX 0).
 void appendWarmup(std::vector<HostCall>& calls, int worldWidth, int worldHeight, int height,
                   int fps, double seconds);
+
+// The warm-up's i-th feeding touch (from 0), for a world worldWidth wide on a surface height
+// pixels high.
+HostCall warmupTouch(long i, int worldWidth, int height);

@@ -6,39 +6,31 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <sstream>
+
+#include "support/host_calls.h"
 
 const char* const kTraceHeader = "vantoquell-trace 1";
 
 namespace {
 
 struct CallName {
-    Call call;
     const char* name;
     int ints;    // integer arguments
     int floats;  // float arguments
 };
 
+// Each call's name and arguments, in the order of Call: the host's own two, then the library's.
+#define VANTOQUELL_CALL_NAME(name) \
+    {#name, decltype(host::name)::kInts, decltype(host::name)::kFloats},
 const CallName kCallNames[] = {
-    {Call::Seed, "seed", 1, 0},
-    {Call::Surface, "surface", 2, 0},
-    {Call::SetScrollInfo, "setScrollInfo", 5, 0},
-    {Call::InitScene, "initScene", 0, 0},
-    {Call::ClearScene, "clearScene", 0, 0},
-    {Call::InitRenderer, "initRenderer", 0, 0},
-    {Call::Step, "step", 0, 1},
-    {Call::Render, "render", 0, 0},
-    {Call::Touch, "touch", 0, 2},
-    {Call::Motion, "motion", 0, 2},
-};
+    {"seed", 1, 0}, {"surface", 2, 0}, VANTOQUELL_NATIVE_METHODS(VANTOQUELL_CALL_NAME)};
+#undef VANTOQUELL_CALL_NAME
+static_assert(std::size(kCallNames) == static_cast<size_t>(Call::Motion) + 1);
 
 const CallName& nameOf(Call call) {
-    for (const CallName& n : kCallNames) {
-        if (n.call == call) {
-            return n;
-        }
-    }
-    return kCallNames[0];
+    return kCallNames[static_cast<size_t>(call)];
 }
 
 // A whole word as a decimal integer within [lo, hi].
@@ -70,16 +62,15 @@ std::string plural(int n, const char* what) {
 
 // Parses the words of one call line into call; false with error set to what is wrong.
 bool parseCall(const std::vector<std::string>& words, HostCall& call, std::string& error) {
-    const CallName* name = nullptr;
-    for (const CallName& n : kCallNames) {
-        if (words[0] == n.name) {
-            name = &n;
-        }
+    size_t index = 0;
+    while (index < std::size(kCallNames) && words[0] != kCallNames[index].name) {
+        ++index;
     }
-    if (name == nullptr) {
+    if (index == std::size(kCallNames)) {
         error = "unknown call '" + words[0] + "'";
         return false;
     }
+    const CallName* name = &kCallNames[index];
     const int given = static_cast<int>(words.size()) - 1;
     const int wanted = name->ints + name->floats;
     if (given != wanted) {
@@ -88,17 +79,17 @@ bool parseCall(const std::vector<std::string>& words, HostCall& call, std::strin
                 std::to_string(given);
         return false;
     }
-    call = plainCall(name->call);
+    call = plainCall(static_cast<Call>(index));
     for (int i = 0; i < name->ints; ++i) {
         const std::string& word = words[static_cast<size_t>(i) + 1];
         long value = 0;
-        if (name->call == Call::Seed) {
+        if (call.call == Call::Seed) {
             if (!parseInteger(word, LONG_MIN, LONG_MAX, value)) {
                 error = "seed is not an integer: '" + word + "'";
                 return false;
             }
             call.seed = value;
-        } else if (name->call == Call::Surface) {
+        } else if (call.call == Call::Surface) {
             if (!parseInteger(word, 1, kMaxSurfaceSide, value)) {
                 error = "surface side is not an integer from 1 to " +
                         std::to_string(kMaxSurfaceSide) + ": '" + word + "'";

@@ -10,17 +10,22 @@
 #include <vector>
 
 enum class Call {
-    Seed,           // srand48(seed)
-    Surface,        // the host's GL surface is now ints[0] x ints[1] pixels
-    SetScrollInfo,  // ints[0..4]
+    Seed,     // srand48(seed)
+    Surface,  // the host's GL surface is now ints[0] x ints[1] pixels
+    // The library's calls, in the order of VANTOQUELL_NATIVE_METHODS (bridge/native_methods.h),
+    // with their int arguments in ints and their float arguments in x and y.
     InitScene,
     ClearScene,
     InitRenderer,
-    Step,  // dt in x
+    SetScrollInfo,  // ints[0..4]
+    Step,           // dt in x
     Render,
     Touch,   // x, y
     Motion,  // x, y
 };
+
+// Call::InitScene + i is the library's method i of VANTOQUELL_NATIVE_METHODS.
+constexpr int kFirstNativeCall = static_cast<int>(Call::InitScene);
 
 struct HostCall {
     Call call;

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-bool readFile(const std::string& path, std::string& bytes, std::string& error) {
+bool readFileOrError(const std::string& path, std::string& bytes, std::string& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot read " + path + ": " + std::strerror(errno);

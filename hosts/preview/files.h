@@ -5,7 +5,7 @@
 #include <string>
 
 // The whole file as bytes; false with error set when it cannot be read.
-bool readFile(const std::string& path, std::string& bytes, std::string& error);
+bool readFileOrError(const std::string& path, std::string& bytes, std::string& error);
 
 // The folder a file path lies in, "." for a bare name.
 std::string folderOf(const std::string& path);

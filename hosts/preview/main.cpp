@@ -34,7 +34,7 @@ bool planRuns(const Options& options, std::vector<Plan>& plans, std::string& err
     }
     std::string text;
     Plan replay;
-    if (!readFile(options.replay, text, error) ||
+    if (!readFileOrError(options.replay, text, error) ||
         !replayPlanOf(options.replay, text, replay, error)) {
         return false;
     }

@@ -55,23 +55,11 @@ TEST_F(BadInput, AnyScrollInfoDtAndPointerPositionIsSurvived) {
 
 // Live records never outnumber their slots.
 void expectWithinCapacity(const Scene& s) {
-    int microbes = 0, food = 0, deadMicrobes = 0, touchPoints = 0;
-    for (const Microbe& m : s.microbes) {
-        microbes += isLive(m) ? 1 : 0;
-    }
-    for (const Food& f : s.food) {
-        food += isLive(f) ? 1 : 0;
-    }
-    for (const DeadMicrobe& d : s.deadMicrobes) {
-        deadMicrobes += isSinking(d, worldBounds.bottom) ? 1 : 0;
-    }
-    for (const TouchPoint& p : s.touchPoints) {
-        touchPoints += isActive(p, t) ? 1 : 0;
-    }
-    EXPECT_LE(microbes, kMaxMicrobes);
-    EXPECT_LE(food, kMaxFood);
-    EXPECT_LE(deadMicrobes, kMaxDeadMicrobes);
-    EXPECT_LE(touchPoints, kMaxTouchPoints);
+    const vtest::LiveCounts live = vtest::countLive(s, worldBounds.bottom, t);
+    EXPECT_LE(live.microbes, kMaxMicrobes);
+    EXPECT_LE(live.food, kMaxFood);
+    EXPECT_LE(live.deadMicrobes, kMaxDeadMicrobes);
+    EXPECT_LE(live.touchPoints, kMaxTouchPoints);
 }
 
 // The most crowded pond through every step length. The clock stays finite, a dropped frame
@@ -132,11 +120,7 @@ TEST_F(BadInput, NonFiniteDtDropsTheFrame) {
             host::step(1.0f / 60.0f);
         }
         EXPECT_NEAR(t, clock + 0.5f, 1e-4f);
-        int live = 0;
-        for (const Microbe& m : scene->microbes) {
-            live += isLive(m) ? 1 : 0;
-        }
-        EXPECT_EQ(live, kInitialMicrobes);
+        EXPECT_EQ(vtest::countLive(*scene, worldBounds.bottom, t).microbes, kInitialMicrobes);
     }
     host::clearScene();
     t = 5.0f;

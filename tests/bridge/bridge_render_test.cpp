@@ -9,9 +9,9 @@
 #include "bridge/bridge.h"
 #include "render/renderer.h"
 #include "support/calls.h"
-#include "support/gl_recorder.h"
-#include "support/gl_test.h"
+#include "support/context_and_log_test.h"
 #include "support/host_calls.h"
+#include "support/platform_recorder.h"
 #include "tests/bridge/bridge_support.h"
 
 namespace {
@@ -21,10 +21,10 @@ using ::testing::Not;
 using ::testing::StartsWith;
 using vtest::countCalls;
 
-class BridgeRenderTest : public GlTest {
+class BridgeRenderTest : public ContextAndLogTest {
   protected:
     void SetUp() override {
-        GlTest::SetUp();
+        ContextAndLogTest::SetUp();
         host::setScrollInfo(640, 240, kWidth, kHeight, 0);
     }
     // Nothing in the bridge destroys the renderer without making a new one.
@@ -38,14 +38,14 @@ class BridgeRenderTest : public GlTest {
 TEST_F(BridgeRenderTest, RenderWithoutARendererOrASceneMakesNoGlCall) {
     host::initScene();
     {
-        GlRecorder gl;
+        PlatformRecorder gl;
         host::render();
         EXPECT_THAT(gl.calls(), IsEmpty());
     }
     host::initRenderer();
     host::clearScene();
     {
-        GlRecorder gl;
+        PlatformRecorder gl;
         host::render();
         EXPECT_THAT(gl.calls(), IsEmpty());
     }
@@ -57,7 +57,7 @@ TEST_F(BridgeRenderTest, RenderDrawsTheCurrentScene) {
     host::initScene();
     host::initRenderer();
     host::step(0.016f);
-    GlRecorder gl(scene, sizeof(Scene));
+    PlatformRecorder gl(scene, sizeof(Scene));
     host::render();
     ASSERT_FALSE(gl.calls().empty());
     EXPECT_EQ(gl.calls()[0], "glViewport(0, 0, 320, 240)");
@@ -77,7 +77,7 @@ TEST_F(BridgeRenderTest, RenderDrawsTheCurrentScene) {
 TEST_F(BridgeRenderTest, DrawsThroughAnyScrollInfoAndStep) {
     host::initRenderer();
     int frames = 0;
-    GlRecorder all;
+    PlatformRecorder all;
     for (const ScrollInfo& g : vtest::kBadScrollInfos) {
         host::setScrollInfo(g.worldWidth, g.worldHeight, g.viewWidth, g.viewHeight, g.viewOffsetX);
         host::initScene();
@@ -98,7 +98,7 @@ TEST_F(BridgeRenderTest, DrawsThroughAnyScrollInfoAndStep) {
     host::initScene();
     host::step(1.0f / 60.0f);
     log.clear();
-    GlRecorder gl;
+    PlatformRecorder gl;
     host::render();
     EXPECT_EQ(countCalls(gl.calls(), "glDrawArrays(GL_POINTS, 0, "), 4);
     EXPECT_THAT(log.lines(), IsEmpty());
@@ -110,7 +110,7 @@ TEST_F(BridgeRenderTest, ANewRendererLeavesTheOldProgramsAlive) {
     host::initRenderer();
     const GLuint old[] = {renderer->microbeLayer.program, renderer->foodLayer.program,
                           renderer->deadMicrobeLayer.program, renderer->decorationLayer.program};
-    GlRecorder gl;
+    PlatformRecorder gl;
     host::initRenderer();
     EXPECT_EQ(countCalls(gl.calls(), "glCreateProgram"), 4);
     EXPECT_EQ(countCalls(gl.calls(), "glDelete"), 0);

@@ -5,13 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <cmath>
-#include <cstring>
 
 #include "bridge/bridge.h"
 #include "simulation/clock.h"
 #include "simulation/world.h"
 #include "support/host_calls.h"
+#include "support/load_state.h"
 #include "support/random_control.h"
 #include "support/scenes.h"
 
@@ -22,10 +21,7 @@ class BridgeTest : public ::testing::Test {
     void SetUp() override {
         host::clearScene();
         ASSERT_EQ(renderer, nullptr);
-        resetClock();
-        scrollInfo = {0, 0, 0, 0, 0};
-        worldBounds = {0.0f, 800.0f, 1440.0f, 0.0f};
-        viewTransform = {0.0f, 0.0f, 0.0f, 0.0f};
+        vtest::restoreGlobalsAtLoad();
         vtest::setRandomState(vtest::kSeed);
     }
     void TearDown() override { host::clearScene(); }
@@ -66,14 +62,7 @@ inline void crowdScene() {
 
 // Whether every float of the scene is finite.
 inline bool allFinite(const Scene& s) {
-    float words[sizeof(Scene) / sizeof(float)];
-    std::memcpy(words, &s, sizeof words);
-    for (float w : words) {
-        if (!std::isfinite(w)) {
-            return false;
-        }
-    }
-    return true;
+    return firstNonFinite(s) < 0;
 }
 
 }  // namespace vtest

@@ -7,10 +7,10 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 
 #include "bridge/bridge.h"
 #include "support/host_calls.h"
+#include "support/random_control.h"
 
 namespace {
 
@@ -69,10 +69,8 @@ uint64_t scriptedRunHash(int frames) {
             h = hashBytes(h, &t, sizeof t);
         }
     }
-    unsigned short state[3];
-    unsigned short* current = seed48(seed);
-    std::memcpy(state, current, sizeof state);
-    h = hashBytes(h, state, sizeof state);
+    const vtest::RandomState state = vtest::currentRandomState();
+    h = hashBytes(h, state.words, sizeof state.words);
     host::clearScene();
     return h;
 }

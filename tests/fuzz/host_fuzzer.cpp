@@ -33,7 +33,9 @@
 #include "simulation/world.h"
 #include "support/headless_context.h"
 #include "support/host_calls.h"
+#include "support/load_state.h"
 #include "support/random_control.h"
+#include "support/scenes.h"
 
 namespace {
 
@@ -171,46 +173,20 @@ void trace(const char* call, const char* format = "", double a = 0, double b = 0
 
 constexpr int kSceneWords = static_cast<int>(sizeof(Scene) / sizeof(float));
 
-// The byte offset of the first word of the scene that is not finite, or -1.
-int firstNonFinite(const Scene& s) {
-    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&s);
-    for (int i = 0; i < kSceneWords; ++i) {
-        float f;
-        std::memcpy(&f, bytes + sizeof f * static_cast<size_t>(i), sizeof f);
-        if (!std::isfinite(f)) {
-            return i * static_cast<int>(sizeof f);
-        }
-    }
-    return -1;
-}
-
 void expectFinite(const char* call, const Scene& s, const char* what) {
-    int offset = firstNonFinite(s);
-    if (offset >= 0) {
+    const int word = vtest::firstNonFinite(s);
+    if (word >= 0) {
         char text[160];
-        std::snprintf(text, sizeof text, "%s (scene byte %d)", what, offset);
+        std::snprintf(text, sizeof text, "%s (scene byte %d)", what,
+                      word * static_cast<int>(sizeof(float)));
         broken(call, text);
     }
 }
 
-template <typename Record, size_t N, typename InUse>
-int countInUse(const Record (&slots)[N], InUse inUse) {
-    int n = 0;
-    for (const Record& r : slots) {
-        n += inUse(r) ? 1 : 0;
-    }
-    return n;
-}
-
 void checkCapacity(const char* call, const Scene& s) {
-    const float bottom = worldBounds.bottom;
-    if (countInUse(s.microbes, [](const Microbe& m) { return isLive(m); }) > kMaxMicrobes ||
-        countInUse(s.food, [](const Food& f) { return isLive(f); }) > kMaxFood ||
-        countInUse(s.deadMicrobes,
-                   [bottom](const DeadMicrobe& d) { return isSinking(d, bottom); }) >
-            kMaxDeadMicrobes ||
-        countInUse(s.touchPoints, [](const TouchPoint& p) { return isActive(p, t); }) >
-            kMaxTouchPoints) {
+    const vtest::LiveCounts live = vtest::countLive(s, worldBounds.bottom, t);
+    if (live.microbes > kMaxMicrobes || live.food > kMaxFood ||
+        live.deadMicrobes > kMaxDeadMicrobes || live.touchPoints > kMaxTouchPoints) {
         broken(call, "more live records than slots");
     }
 }
@@ -257,10 +233,7 @@ void resetLibrary() {
     host::clearScene();
     delete renderer;
     renderer = nullptr;
-    resetClock();
-    scrollInfo = {0, 0, 0, 0, 0};
-    worldBounds = {0.0f, 0.0f, 0.0f, 0.0f};
-    viewTransform = {0.0f, 0.0f, 0.0f, 0.0f};
+    vtest::restoreGlobalsAtLoad();
     srand48(1);
     releaseContext();
     if (context && renderersInContext >= kRenderersPerContext) {
@@ -268,214 +241,217 @@ void resetLibrary() {
     }
 }
 
-enum Op {
-    kInitScene,
-    kClearScene,
-    kInitRenderer,
-    kSetScrollInfo,
-    kStep,
-    kSteps,
-    kRender,
-    kTouch,
-    kMotion,
-    kFactory,
-    kWriteClock,
-    kWriteScrollInfo,
-    kWriteSceneWord,
-    kUseContext,
-    kReleaseContext,
-    kOps
-};
-
-const char* const kOpNames[kOps] = {
-    "initScene",
-    "clearScene",
-    "initRenderer",
-    "setScrollInfo",
-    "step",
-    "steps",
-    "render",
-    "touch",
-    "motion",
-    "factory",
-    "t =",
-    "scrollInfo",
-    "scene word write",
-    "a current context",
-    "no current context",
-};
-
 // Keeps an input's run short (a step of a pond takes a tenth of a millisecond and more, several
 // times that under the sanitizers): a few hundred calls, four simulated seconds, two renderers.
 constexpr int kMaxCalls = 400;
 constexpr int kMaxSteps = 240;
 constexpr int kMaxRenderers = 2;
 
+// One input's run so far.
+struct Run {
+    Input in;
+    // Whether every value that reached the scene and the clock was in a host's ordinary range.
+    bool sceneTrusted = true;
+    bool clockTrusted = true;
+    int steps = 0;
+    int renderers = 0;
+};
+
+// The library's methods, one function each, named for the method. call is the operation's name.
+
+void initSceneOp(Run& r, const char* call) {
+    trace(call);
+    host::initScene();
+    r.sceneTrusted = ordinaryGeometry();
+    r.clockTrusted = true;
+}
+
+void clearSceneOp(Run& r, const char* call) {
+    trace(call);
+    host::clearScene();
+    r.sceneTrusted = true;
+}
+
+void initRendererOp(Run& r, const char* call) {
+    if (r.renderers < kMaxRenderers) {
+        ++r.renderers;
+        ++renderersInContext;
+        trace(call);
+        host::initRenderer();
+    }
+}
+
+void setScrollInfoOp(Run& r, const char*) {
+    int v[5];
+    for (int& field : v) {
+        field = hostInt(r.in, -4000, 4000);
+    }
+    if (kTrace) {
+        std::fprintf(stderr, "setScrollInfo %d %d %d %d %d\n", v[0], v[1], v[2], v[3], v[4]);
+    }
+    host::setScrollInfo(v[0], v[1], v[2], v[3], v[4]);
+}
+
+// n steps of dt, as long as the run has steps left.
+void stepFrames(Run& r, const char* call, float dt, int n) {
+    trace(call, "%.9g x %g", static_cast<double>(dt), n);
+    for (int i = 0; i < n && r.steps < kMaxSteps; ++i, ++r.steps) {
+        if (!std::isfinite(dt)) {
+            // The frame is dropped: nothing at all changes.
+            const float clockBefore = t;
+            const vtest::RandomState randomBefore = vtest::currentRandomState();
+            std::unique_ptr<Scene> before;
+            if (scene != nullptr) {
+                before = std::make_unique<Scene>(*scene);
+            }
+            host::step(dt);
+            if (std::memcmp(&clockBefore, &t, sizeof t) != 0 ||
+                vtest::drawsSince(randomBefore, 0) != 0 ||
+                (before && std::memcmp(before.get(), scene, sizeof(Scene)) != 0)) {
+                broken(call, "a step whose dt is not finite changed the pond");
+            }
+            continue;
+        }
+        if (scene != nullptr && !(ordinaryDt(dt) && ordinaryGeometry())) {
+            r.sceneTrusted = false;
+        }
+        host::step(dt);
+        if (r.clockTrusted && !std::isfinite(t)) {
+            broken(call, "a finite clock and a finite dt gave a clock that is not");
+        }
+        if (scene != nullptr) {
+            checkCapacity(call, *scene);
+            if (r.sceneTrusted) {
+                expectFinite(call, *scene, "a record turned non-finite from ordinary input");
+            }
+        }
+    }
+}
+
+void stepOp(Run& r, const char* call) {
+    stepFrames(r, call, hostFloat(r.in, -0.1f, 0.5f), 1);
+}
+
+void renderOp(Run&, const char* call) {
+    trace(call);
+    host::render();
+}
+
+// The point of a touch or a motion event, as the host passes it.
+void pointerOp(Run& r, const char* call, const host::NativeMethod<jfloat, jfloat>& method) {
+    const float x = hostFloat(r.in, -1000.0f, 3000.0f);
+    const float y = hostFloat(r.in, -1000.0f, 3000.0f);
+    if (scene != nullptr &&
+        !(ordinaryCoordinate(x) && ordinaryCoordinate(y) && ordinaryGeometry())) {
+        r.sceneTrusted = false;
+    }
+    trace(call, "%.9g %.9g", static_cast<double>(x), static_cast<double>(y));
+    method(x, y);
+}
+
+void touchOp(Run& r, const char* call) {
+    pointerOp(r, call, host::touch);
+}
+
+void motionOp(Run& r, const char* call) {
+    pointerOp(r, call, host::motion);
+}
+
+// What a hostile host does besides calling the methods.
+
+// Up to a second of frames at 60 Hz.
+void stepsOp(Run& r, const char* call) {
+    stepFrames(r, call, 1.0f / 60.0f, 1 + r.in.byte() % 60);
+}
+
+void factoryOp(Run&, const char* call) {
+    const bool ordinary = ordinaryGeometry();
+    trace(call);
+    std::unique_ptr<Scene> made(factory());
+    if (made == nullptr) {
+        broken(call, "no scene");
+    }
+    checkCapacity(call, *made);
+    if (ordinary) {
+        expectFinite(call, *made, "a seeded record is not finite");
+    }
+}
+
+void writeClockOp(Run& r, const char* call) {
+    const float v = hostFloat(r.in, -10000.0f, 10000.0f);
+    trace(call, "%.9g", static_cast<double>(v));
+    t = v;
+    if (!std::isfinite(v)) {
+        r.clockTrusted = false;
+    }
+    if (scene != nullptr && !ordinaryCoordinate(v)) {
+        r.sceneTrusted = false;
+    }
+}
+
+void writeScrollInfoOp(Run& r, const char* call) {
+    int* fields[] = {&scrollInfo.worldWidth, &scrollInfo.worldHeight, &scrollInfo.viewWidth,
+                     &scrollInfo.viewHeight, &scrollInfo.viewOffsetX};
+    const int field = r.in.byte() % 5;
+    const int v = hostInt(r.in, -4000, 4000);
+    trace(call, "field %g = %g", field, v);
+    *fields[field] = v;
+}
+
+void writeSceneWordOp(Run& r, const char* call) {
+    if (scene != nullptr) {
+        const int word = static_cast<int>((r.in.byte() | r.in.byte() << 8) % kSceneWords);
+        const float v = hostFloat(r.in, -1000.0f, 3000.0f);
+        trace(call, "%g = %.9g", word, static_cast<double>(v));
+        std::memcpy(reinterpret_cast<unsigned char*>(scene) + sizeof v * word, &v, sizeof v);
+        r.sceneTrusted = false;
+    }
+}
+
+void useContextOp(Run&, const char* call) {
+    trace(call);
+    useContext();
+}
+
+void releaseContextOp(Run&, const char* call) {
+    trace(call);
+    releaseContext();
+}
+
+struct Op {
+    const char* name;
+    void (*run)(Run& r, const char* call);
+};
+
+// An input's byte picks one of these; the corpus is written in this order.
+const Op kOps[] = {
+#define VANTOQUELL_FUZZ_OP(name) {#name, name##Op},
+    VANTOQUELL_NATIVE_METHODS(VANTOQUELL_FUZZ_OP)
+#undef VANTOQUELL_FUZZ_OP
+        {"steps", stepsOp},
+    {"factory", factoryOp},
+    {"t =", writeClockOp},
+    {"scrollInfo", writeScrollInfoOp},
+    {"scene word write", writeSceneWordOp},
+    {"a current context", useContextOp},
+    {"no current context", releaseContextOp},
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     resetLibrary();
-    Input in(data, size);
-    // Whether every value that reached the scene and the clock was in a host's ordinary range.
-    bool sceneTrusted = true;
-    bool clockTrusted = true;
-    int steps = 0, renderers = 0;
-
-    for (int calls = 0; calls < kMaxCalls && !in.done(); ++calls) {
-        const int op = in.byte() % kOps;
-        const char* call = kOpNames[op];
-        switch (op) {
-            case kInitScene:
-                trace(call);
-                host::initScene();
-                sceneTrusted = ordinaryGeometry();
-                clockTrusted = true;
-                break;
-            case kClearScene:
-                trace(call);
-                host::clearScene();
-                sceneTrusted = true;
-                break;
-            case kInitRenderer:
-                if (renderers < kMaxRenderers) {
-                    ++renderers;
-                    ++renderersInContext;
-                    trace(call);
-                    host::initRenderer();
-                }
-                break;
-            case kSetScrollInfo: {
-                int v[5];
-                for (int& field : v) {
-                    field = hostInt(in, -4000, 4000);
-                }
-                if (kTrace) {
-                    std::fprintf(stderr, "setScrollInfo %d %d %d %d %d\n", v[0], v[1], v[2], v[3],
-                                 v[4]);
-                }
-                host::setScrollInfo(v[0], v[1], v[2], v[3], v[4]);
-                break;
-            }
-            case kStep:
-            case kSteps: {
-                const float dt = op == kStep ? hostFloat(in, -0.1f, 0.5f) : 1.0f / 60.0f;
-                const int n = op == kStep ? 1 : 1 + in.byte() % 60;
-                trace(call, "%.9g x %g", static_cast<double>(dt), n);
-                for (int i = 0; i < n && steps < kMaxSteps; ++i, ++steps) {
-                    if (!std::isfinite(dt)) {
-                        // The frame is dropped: nothing at all changes.
-                        const float clockBefore = t;
-                        const vtest::RandomState randomBefore = vtest::currentRandomState();
-                        std::unique_ptr<Scene> before;
-                        if (scene != nullptr) {
-                            before = std::make_unique<Scene>(*scene);
-                        }
-                        host::step(dt);
-                        if (std::memcmp(&clockBefore, &t, sizeof t) != 0 ||
-                            vtest::drawsSince(randomBefore, 0) != 0 ||
-                            (before && std::memcmp(before.get(), scene, sizeof(Scene)) != 0)) {
-                            broken(call, "a step whose dt is not finite changed the pond");
-                        }
-                        continue;
-                    }
-                    if (scene != nullptr && !(ordinaryDt(dt) && ordinaryGeometry())) {
-                        sceneTrusted = false;
-                    }
-                    host::step(dt);
-                    if (clockTrusted && !std::isfinite(t)) {
-                        broken(call, "a finite clock and a finite dt gave a clock that is not");
-                    }
-                    if (scene != nullptr) {
-                        checkCapacity(call, *scene);
-                        if (sceneTrusted) {
-                            expectFinite(call, *scene,
-                                         "a record turned non-finite from ordinary input");
-                        }
-                    }
-                }
-                break;
-            }
-            case kRender:
-                trace(call);
-                host::render();
-                break;
-            case kTouch:
-            case kMotion: {
-                const float x = hostFloat(in, -1000.0f, 3000.0f);
-                const float y = hostFloat(in, -1000.0f, 3000.0f);
-                if (scene != nullptr &&
-                    !(ordinaryCoordinate(x) && ordinaryCoordinate(y) && ordinaryGeometry())) {
-                    sceneTrusted = false;
-                }
-                trace(call, "%.9g %.9g", static_cast<double>(x), static_cast<double>(y));
-                if (op == kTouch) {
-                    host::touch(x, y);
-                } else {
-                    host::motion(x, y);
-                }
-                break;
-            }
-            case kFactory: {
-                const bool ordinary = ordinaryGeometry();
-                trace(call);
-                std::unique_ptr<Scene> made(factory());
-                if (made == nullptr) {
-                    broken(call, "no scene");
-                }
-                checkCapacity(call, *made);
-                if (ordinary) {
-                    expectFinite(call, *made, "a seeded record is not finite");
-                }
-                break;
-            }
-            case kWriteClock: {
-                const float v = hostFloat(in, -10000.0f, 10000.0f);
-                trace(call, "%.9g", static_cast<double>(v));
-                t = v;
-                if (!std::isfinite(v)) {
-                    clockTrusted = false;
-                }
-                if (scene != nullptr && !ordinaryCoordinate(v)) {
-                    sceneTrusted = false;
-                }
-                break;
-            }
-            case kWriteScrollInfo: {
-                int* fields[] = {&scrollInfo.worldWidth, &scrollInfo.worldHeight,
-                                 &scrollInfo.viewWidth, &scrollInfo.viewHeight,
-                                 &scrollInfo.viewOffsetX};
-                const int field = in.byte() % 5;
-                const int v = hostInt(in, -4000, 4000);
-                trace(call, "field %g = %g", field, v);
-                *fields[field] = v;
-                break;
-            }
-            case kWriteSceneWord:
-                if (scene != nullptr) {
-                    const int word = static_cast<int>((in.byte() | in.byte() << 8) % kSceneWords);
-                    const float v = hostFloat(in, -1000.0f, 3000.0f);
-                    trace(call, "%g = %.9g", word, static_cast<double>(v));
-                    std::memcpy(reinterpret_cast<unsigned char*>(scene) + sizeof v * word, &v,
-                                sizeof v);
-                    sceneTrusted = false;
-                }
-                break;
-            case kUseContext:
-                trace(call);
-                useContext();
-                break;
-            case kReleaseContext:
-                trace(call);
-                releaseContext();
-                break;
-        }
-        if (clockTrusted && !std::isfinite(t)) {
-            broken(call, "the clock is not finite, though the input kept it finite");
+    Run r{Input(data, size)};
+    for (int calls = 0; calls < kMaxCalls && !r.in.done(); ++calls) {
+        const Op& op = kOps[r.in.byte() % std::size(kOps)];
+        op.run(r, op.name);
+        if (r.clockTrusted && !std::isfinite(t)) {
+            broken(op.name, "the clock is not finite, though the input kept it finite");
         }
         if (scene != nullptr) {
-            checkCapacity(call, *scene);
-            if (sceneTrusted) {
-                expectFinite(call, *scene,
+            checkCapacity(op.name, *scene);
+            if (r.sceneTrusted) {
+                expectFinite(op.name, *scene,
                              "a record is not finite, though the input kept every value ordinary");
             }
         }

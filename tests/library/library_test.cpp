@@ -1,19 +1,26 @@
 // The shared library as its host sees it: loaded by path with the process's own search path,
 // exporting exactly what bridge/exports.map lists, importing only the GL functions of
-// render/gl_functions.h.
+// render/gl_functions.h; and the host's Java class and the export map declaring exactly the
+// native methods of bridge/native_methods.h.
 #include <dlfcn.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "bridge/bridge.h"
+#include "bridge/native_methods.h"
 #include "render/gl_functions.h"
 #include "support/command_lines.h"
+#include "support/files.h"
 
 namespace {
 
@@ -191,6 +198,163 @@ TEST(Library, LoadSegmentsAreAlignedTo16K) {
         }
     }
     EXPECT_GT(loads, 0);
+}
+
+// The Java type of a JNI parameter type.
+template <typename Parameter>
+const char* javaType() {
+    static_assert(std::is_same_v<Parameter, jint> || std::is_same_v<Parameter, jfloat>);
+    return std::is_same_v<Parameter, jint> ? "int" : "float";
+}
+
+// A static native method's Java declaration, as nativeDeclarations writes it, for the C
+// function that implements it.
+// The parameter types, each after a comma but the first.
+std::string typeList(const std::vector<std::string>& types) {
+    std::string list;
+    for (const std::string& type : types) {
+        list += (list.empty() ? "" : ", ") + type;
+    }
+    return list;
+}
+
+template <typename... Parameters>
+std::string javaDeclaration(const std::string& name, void (*)(JNIEnv*, jclass, Parameters...)) {
+    return "static native void " + name + "(" + typeList({javaType<Parameters>()...}) + ")";
+}
+
+// The name of a method's C function, as text.
+#define TEXT_OF(text) #text
+#define EXPANDED_TEXT_OF(text) TEXT_OF(text)
+#define SYMBOL_OF(name) EXPANDED_TEXT_OF(VANTOQUELL_NATIVE(name))
+
+// The methods of the list as Native.java must declare them, in the list's order.
+const std::vector<std::string> kJavaDeclarations = {
+#define DECLARATION(name) \
+    javaDeclaration(#name, static_cast<decltype(&VANTOQUELL_NATIVE(name))>(nullptr)),
+    VANTOQUELL_NATIVE_METHODS(DECLARATION)
+#undef DECLARATION
+};
+
+// The C functions of the list's methods, by the symbol each is exported under.
+const std::set<std::string> kNativeSymbols = {
+#define SYMBOL(name) SYMBOL_OF(name),
+    VANTOQUELL_NATIVE_METHODS(SYMBOL)
+#undef SYMBOL
+};
+
+// The words and the punctuation of a Java source, its comments left out: a word is a run of
+// letters, digits, '_' and '.' (so a package name is one word), every other character but
+// white space is a token of its own. None of Native.java's strings holds a comment's opening.
+std::vector<std::string> javaTokens(const std::string& source) {
+    auto wordChar = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.';
+    };
+    std::vector<std::string> tokens;
+    for (std::size_t i = 0; i < source.size();) {
+        if (source.compare(i, 2, "//") == 0) {
+            i = source.find('\n', i);
+        } else if (source.compare(i, 2, "/*") == 0) {
+            const std::size_t end = source.find("*/", i + 2);
+            i = end == std::string::npos ? end : end + 2;
+        } else if (wordChar(source[i])) {
+            std::size_t end = i;
+            while (end < source.size() && wordChar(source[end])) {
+                ++end;
+            }
+            tokens.push_back(source.substr(i, end - i));
+            i = end;
+        } else {
+            if (!std::isspace(static_cast<unsigned char>(source[i]))) {
+                tokens.push_back(std::string(1, source[i]));
+            }
+            ++i;
+        }
+    }
+    return tokens;
+}
+
+// The token after the first given one ("package", "class"); empty when there is none.
+std::string tokenAfter(const std::vector<std::string>& tokens, const std::string& first) {
+    const auto at = std::find(tokens.begin(), tokens.end(), first);
+    return at == tokens.end() || at + 1 == tokens.end() ? "" : *(at + 1);
+}
+
+// Each native method that the source declares, in its order, as "static native void
+// name(int, float)": the modifiers but static, and the parameters' names, left out; a parameter
+// that is not a type and a name reads as "?", a declaration cut short as "native ?".
+std::vector<std::string> nativeDeclarations(const std::vector<std::string>& tokens) {
+    std::vector<std::string> found;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        if (tokens[i] != "native") {
+            continue;
+        }
+        bool isStatic = false;
+        for (std::size_t j = i; j > 0 && std::isalpha(static_cast<unsigned char>(tokens[j - 1][0]));
+             --j) {
+            isStatic = isStatic || tokens[j - 1] == "static";
+        }
+        const std::size_t close =
+            std::find(tokens.begin() + static_cast<std::ptrdiff_t>(i), tokens.end(), ")") -
+            tokens.begin();
+        if (close + 1 >= tokens.size() || i + 3 >= close || tokens[i + 3] != "(" ||
+            tokens[close + 1] != ";") {
+            found.push_back("native ?");
+            continue;
+        }
+        std::vector<std::string> types, parameter;
+        for (std::size_t k = i + 4; k <= close; ++k) {
+            if (tokens[k] == "," || tokens[k] == ")") {
+                if (!parameter.empty() || tokens[k] == ",") {
+                    types.push_back(parameter.size() == 2 ? parameter[0] : "?");
+                }
+                parameter.clear();
+            } else {
+                parameter.push_back(tokens[k]);
+            }
+        }
+        found.push_back(std::string(isStatic ? "static " : "") + "native " + tokens[i + 1] + " " +
+                        tokens[i + 2] + "(" + typeList(types) + ")");
+    }
+    return found;
+}
+
+TEST(NativeMethods, JavaClassDeclaresTheListsMethodsInOrderWithTheirParameters) {
+    const std::vector<std::string> tokens = javaTokens(vtest::readFileOrEmpty(NATIVE_JAVA));
+    ASSERT_FALSE(tokens.empty()) << "cannot read " << NATIVE_JAVA;
+    EXPECT_EQ(nativeDeclarations(tokens), kJavaDeclarations);
+}
+
+TEST(NativeMethods, CFunctionsAreNamedForTheJavaClassAsJniBindsThem) {
+    const std::vector<std::string> tokens = javaTokens(vtest::readFileOrEmpty(NATIVE_JAVA));
+    const std::string package = tokenAfter(tokens, "package");
+    const std::string javaClass = tokenAfter(tokens, "class");
+    ASSERT_FALSE(package.empty());
+    ASSERT_FALSE(javaClass.empty());
+    // JNI's short name: "Java_", the package with '_' for '.', '_', the class, '_', the method.
+    // No name may hold a '_' or another character that JNI would escape.
+    std::string prefix = "Java_" + package + "_" + javaClass + "_";
+    std::replace(prefix.begin(), prefix.end(), '.', '_');
+#define EXPECT_JNI_NAME(name)                   \
+    EXPECT_EQ(SYMBOL_OF(name), prefix + #name); \
+    EXPECT_EQ(std::string(#name).find('_'), std::string::npos);
+    VANTOQUELL_NATIVE_METHODS(EXPECT_JNI_NAME)
+#undef EXPECT_JNI_NAME
+    for (const std::string& name : {package, javaClass}) {
+        EXPECT_TRUE(std::all_of(name.begin(), name.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '.';
+        })) << name;
+    }
+}
+
+TEST(NativeMethods, ExportMapListsEachMethodAndNoOtherJniFunction) {
+    std::set<std::string> jni;
+    for (const std::string& name : kExports) {
+        if (name.rfind("Java_", 0) == 0) {
+            jni.insert(name);
+        }
+    }
+    EXPECT_EQ(jni, kNativeSymbols);
 }
 
 }  // namespace

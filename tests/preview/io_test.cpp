@@ -59,9 +59,9 @@ TEST_F(PreviewFiles, AtomicWriteLeavesOnlyTheCompleteFile) {
     const std::string bytes("first\0with a zero byte\n", 23);
     std::string error;
     ASSERT_TRUE(writeFileAtomically(path, bytes, error)) << error;
-    EXPECT_EQ(vtest::readFile(path), bytes);
+    EXPECT_EQ(vtest::readFileOrEmpty(path), bytes);
     ASSERT_TRUE(writeFileAtomically(path, "second", error)) << error;
-    EXPECT_EQ(vtest::readFile(path), "second");
+    EXPECT_EQ(vtest::readFileOrEmpty(path), "second");
     EXPECT_EQ(names(), std::vector<std::string>{"trace.txt"}) << "a temporary file is left";
 
     // An ordinary file, as the umask allows, not mkstemp's private one.
@@ -87,11 +87,11 @@ TEST_F(PreviewFiles, ReadFileGivesEveryByteOrSaysWhy) {
     const std::string bytes("\0\1\2\r\n\xff", 6);
     ASSERT_TRUE(writeFileAtomically(path, bytes, error)) << error;
     std::string read;
-    ASSERT_TRUE(readFile(path, read, error)) << error;
+    ASSERT_TRUE(readFileOrError(path, read, error)) << error;
     EXPECT_EQ(read, bytes);
 
     const std::string missing = (dir_ / "none.txt").string();
-    EXPECT_FALSE(readFile(missing, read, error));
+    EXPECT_FALSE(readFileOrError(missing, read, error));
     EXPECT_EQ(error, "cannot read " + missing + ": No such file or directory");
 }
 
@@ -139,7 +139,7 @@ TEST_F(PreviewFiles, PngHoldsTheImageExactly) {
 
     std::string bytes;
     ASSERT_TRUE(encodePng(image, bytes));
-    EXPECT_EQ(bytes, vtest::readFile(path));
+    EXPECT_EQ(bytes, vtest::readFileOrEmpty(path));
 }
 
 // The frames of an animated WebP as decoded RGBA canvases, with their end times.
@@ -189,7 +189,7 @@ TEST_F(PreviewFiles, AnimationKeepsEveryFrameAndItsTimeOnOneCanvas) {
     ASSERT_TRUE(animation.write(path, 250, error)) << error;
     EXPECT_EQ(names(), std::vector<std::string>{"pond.webp"});
 
-    const Decoded d = decodeWebp(vtest::readFile(path));
+    const Decoded d = decodeWebp(vtest::readFileOrEmpty(path));
     EXPECT_EQ(d.width, 16);
     EXPECT_EQ(d.height, 16);
     ASSERT_EQ(d.frames.size(), 3u);

@@ -27,7 +27,7 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
-using vtest::readFile;
+using vtest::readFileOrEmpty;
 
 void writeFile(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
@@ -137,8 +137,8 @@ class Preview : public testing::Test {
         const pid_t pid = start(args, env, dir_ / "stdout", dir_ / "stderr");
         EXPECT_GT(pid, 0);
         Result r{pid > 0 ? finish(pid, timeout) : -1, "", ""};
-        r.out = readFile(dir_ / "stdout");
-        r.err = readFile(dir_ / "stderr");
+        r.out = readFileOrEmpty(dir_ / "stdout");
+        r.err = readFileOrEmpty(dir_ / "stderr");
         fs::remove(dir_ / "stdout");
         fs::remove(dir_ / "stderr");
         return r;
@@ -244,7 +244,7 @@ TEST_F(Preview, HeadlessRunDrawsThePondAndNamesItsFiles) {
     EXPECT_EQ(still.width, 96);
     EXPECT_EQ(still.height, 160);
     EXPECT_GT(still.lit(), 100) << "the last frame shows no pond";
-    EXPECT_EQ(readFile(dir_ / "out/pond.webp").substr(8, 4), "WEBP");
+    EXPECT_EQ(readFileOrEmpty(dir_ / "out/pond.webp").substr(8, 4), "WEBP");
     // No temporary file is left beside the pictures.
     EXPECT_EQ(files().size(), 3u);
 }
@@ -255,7 +255,7 @@ TEST_F(Preview, ReplayOfARecordedRunRendersTheSameFrames) {
                              (dir_ / "trace.txt").string()});
     const Result recorded = run(args);
     ASSERT_EQ(recorded.status, 0) << recorded.err;
-    const std::string trace = readFile(dir_ / "trace.txt");
+    const std::string trace = readFileOrEmpty(dir_ / "trace.txt");
     EXPECT_EQ(trace.rfind("vantoquell-trace 1\nseed 7\nsurface 96 160\n", 0), 0u) << trace;
     EXPECT_NE(trace.find("\ntouch 48 80\n"), std::string::npos) << "the touch, on the first page";
     EXPECT_NE(trace.find("\nstep 0.1\n"), std::string::npos);
@@ -265,7 +265,7 @@ TEST_F(Preview, ReplayOfARecordedRunRendersTheSameFrames) {
             run({"--replay", (dir_ / "trace.txt").string(), "--out", (dir_ / copy).string()});
         ASSERT_EQ(replayed.status, 0) << replayed.err;
         for (const char* file : {"pond.png", "pond.webp"}) {
-            EXPECT_TRUE(readFile(dir_ / copy / file) == readFile(dir_ / "run" / file))
+            EXPECT_TRUE(readFileOrEmpty(dir_ / copy / file) == readFileOrEmpty(dir_ / "run" / file))
                 << copy << "/" << file << " differs from the recorded run";
         }
     }
@@ -388,7 +388,7 @@ TEST_F(Preview, WindowClickFeedsWhereClickedAndReplaysToWhatItShowed) {
         }
         EXPECT_EQ(xdotool({"search", "--sync", "--onlyvisible", "--name", "vantoquell preview"}),
                   0);
-        const std::string found = readFile(dir_ / "xdotool.out");
+        const std::string found = readFileOrEmpty(dir_ / "xdotool.out");
         const std::string window = found.substr(0, found.find('\n'));
         EXPECT_EQ(xdotool({"windowsize", window, "300", "500"}), 0);
         pause(300);
@@ -401,8 +401,8 @@ TEST_F(Preview, WindowClickFeedsWhereClickedAndReplaysToWhatItShowed) {
         EXPECT_EQ(xdotool({"click", "1"}), 0);
         pause(300);
         EXPECT_EQ(xdotool({"key", "Escape"}), 0);
-        EXPECT_EQ(finish(preview, 30.0), 0) << readFile(dir_ / "stderr");
-        return readFile(dir_ / "trace.txt");
+        EXPECT_EQ(finish(preview, 30.0), 0) << readFileOrEmpty(dir_ / "stderr");
+        return readFileOrEmpty(dir_ / "trace.txt");
     };
     const std::string click = "touch 420 200";
     const std::vector<std::pair<std::string, std::string>> expected = {
@@ -439,7 +439,8 @@ TEST_F(Preview, WindowClickFeedsWhereClickedAndReplaysToWhatItShowed) {
     const Result replayed =
         run({"--replay", (dir_ / "trace.txt").string(), "--out", (dir_ / "replay").string()});
     ASSERT_EQ(replayed.status, 0) << replayed.err;
-    EXPECT_TRUE(readFile(dir_ / "replay/pond.png") == readFile(dir_ / "window/pond.png"))
+    EXPECT_TRUE(readFileOrEmpty(dir_ / "replay/pond.png") ==
+                readFileOrEmpty(dir_ / "window/pond.png"))
         << "the replay differs from the window";
 
     // The same session without the click has no food there.
@@ -474,7 +475,7 @@ TEST_F(Preview, WindowClosesAfterItsSecondsAndKeepsItsLastFrame) {
     EXPECT_EQ(shown.height, 160);
     EXPECT_GT(shown.lit(), 20) << "the last frame shows no pond";
     // At least 0.3 s of steps, each at most the longest step a frame takes.
-    const std::string trace = readFile(dir_ / "trace.txt");
+    const std::string trace = readFileOrEmpty(dir_ / "trace.txt");
     double stepped = 0.0;
     int frames = 0;
     for (size_t at = trace.find("\nrender\n"); at != std::string::npos;

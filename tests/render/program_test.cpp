@@ -10,8 +10,8 @@
 #include "render/log_texts.h"
 #include "render/program.h"
 #include "support/calls.h"
-#include "support/gl_recorder.h"
-#include "support/gl_test.h"
+#include "support/context_and_log_test.h"
+#include "support/platform_recorder.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ std::vector<GLuint> created(const std::vector<std::string>& calls, const std::st
     return handles;
 }
 
-class ProgramTest : public GlTest {};
+class ProgramTest : public ContextAndLogTest {};
 
 // The four kinds of line, word for word: the formats that the library and these tests share.
 TEST(LogTexts, AreTheLibrarysFourLines) {
@@ -98,7 +98,7 @@ TEST(LogTexts, AreTheLibrarysFourLines) {
 }
 
 TEST_F(ProgramTest, BuildsAProgramSilentlyWithTheCallsInOrder) {
-    GlRecorder gl;
+    PlatformRecorder gl;
     gl.nameText(kVertex, "kVertex");
     gl.nameText(kFragment, "kFragment");
     GLuint program = createProgram("Good", kVertex, kFragment);
@@ -135,7 +135,8 @@ void PrintTo(const FailureCase& c, std::ostream* out) {
     *out << c.label;
 }
 
-class BuildFailureTest : public GlTest, public ::testing::WithParamInterface<FailureCase> {};
+class BuildFailureTest : public ContextAndLogTest,
+                         public ::testing::WithParamInterface<FailureCase> {};
 
 // Each failure logs Mesa's compile logs, vertex first, then the link failure with Mesa's link
 // log; the result is 0, the failed shaders and the program are deleted, the good ones kept.
@@ -158,7 +159,7 @@ TEST_P(BuildFailureTest, LogsMesasInfoLogsAndReturnsZero) {
     ASSERT_THAT(linkLog, Not(IsEmpty()));
     expected.push_back(errorLine(kLinkInfoLog, linkLog.c_str()));
 
-    GlRecorder gl;
+    PlatformRecorder gl;
     EXPECT_EQ(createProgram(c.label, c.vertex, c.fragment), 0u);
 
     EXPECT_THAT(log.lines(), ElementsAreArray(expected));
@@ -187,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ProgramTest, AnEmptyLinkLogGivesOnlyTheFailureLine) {
     for (GLint length : {0, 1}) {
         SCOPED_TRACE(length);
-        GlRecorder gl;
+        PlatformRecorder gl;
         gl.reportLogLength(length);
         EXPECT_EQ(createProgram("Quiet", kVertex, kUnmatchedFragment), 0u);
         EXPECT_THAT(log.lines(), ElementsAre(errorLine(kLinkFailedLog, "Quiet")));
@@ -208,7 +209,7 @@ TEST_F(ProgramTest, ALongCompileLogIsCutToTheBuffer) {
     std::string mesa = mesaShaderLog(GL_VERTEX_SHADER, source.c_str());
     ASSERT_GT(mesa.size(), 4095u);
 
-    GlRecorder gl;
+    PlatformRecorder gl;
     EXPECT_EQ(compileShader("Long", GL_VERTEX_SHADER, source.c_str()), 0u);
 
     const std::string s = std::to_string(created(gl.calls(), "glCreateShader").at(0));
@@ -223,7 +224,7 @@ TEST_F(ProgramTest, ALongCompileLogIsCutToTheBuffer) {
 // and the objects are cleaned up as usual.
 TEST_F(ProgramTest, AFailedLogAllocationLogsAnEmptyText) {
     {
-        GlRecorder gl;
+        PlatformRecorder gl;
         gl.failMallocs(1);
         EXPECT_EQ(compileShader("NoMemory", GL_FRAGMENT_SHADER, kBrokenFragment), 0u);
         EXPECT_THAT(log.lines(),
@@ -233,7 +234,7 @@ TEST_F(ProgramTest, AFailedLogAllocationLogsAnEmptyText) {
     }
     log.clear();
     {
-        GlRecorder gl;
+        PlatformRecorder gl;
         gl.failMallocs(1);
         EXPECT_EQ(createProgram("NoMemory", kVertex, kUnmatchedFragment), 0u);
         EXPECT_THAT(log.lines(), ElementsAre(errorLine(kLinkFailedLog, "NoMemory"),
@@ -251,7 +252,7 @@ TEST_F(ProgramTest, WithoutAContextOnlyTheLinkFailureIsLogged) {
     GLuint program;
     std::vector<std::string> calls;
     {
-        GlRecorder gl;
+        PlatformRecorder gl;
         program = createProgram("NoContext", kVertex, kFragment);
         calls = gl.calls();
     }
@@ -282,7 +283,7 @@ TEST_F(ProgramTest, CheckGlErrorLogsEachPendingError) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pending.size());
-        GlRecorder gl;
+        PlatformRecorder gl;
         gl.queueErrors(c.pending);
         checkGlError("glDrawArrays");
         EXPECT_THAT(log.lines(), ElementsAreArray(c.lines));

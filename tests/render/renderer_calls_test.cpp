@@ -12,8 +12,8 @@
 #include "render/shaders.h"
 #include "simulation/clock.h"
 #include "simulation/world.h"
-#include "support/gl_recorder.h"
-#include "support/gl_test.h"
+#include "support/context_and_log_test.h"
+#include "support/platform_recorder.h"
 
 namespace {
 
@@ -100,10 +100,10 @@ Calls expectedFrame(const std::vector<Layer>& layers) {
     return calls;
 }
 
-class RendererCallsTest : public GlTest {
+class RendererCallsTest : public ContextAndLogTest {
   protected:
     void SetUp() override {
-        GlTest::SetUp();
+        ContextAndLogTest::SetUp();
         // The viewport and the transform deliberately disagree: the viewport follows
         // scrollInfo at once, uTrans only the transform that the last step left.
         scrollInfo = {1440, 800, 120, 90, 30};
@@ -111,20 +111,16 @@ class RendererCallsTest : public GlTest {
         t = 12.375f;
     }
 
-    void nameSources(GlRecorder& gl) {
-        gl.nameText(shaders::Microbe_vert, "Microbe_vert");
-        gl.nameText(shaders::Microbe_frag, "Microbe_frag");
-        gl.nameText(shaders::Food_vert, "Food_vert");
-        gl.nameText(shaders::Food_frag, "Food_frag");
-        gl.nameText(shaders::DeadMicrobe_vert, "DeadMicrobe_vert");
-        gl.nameText(shaders::DeadMicrobe_frag, "DeadMicrobe_frag");
-        gl.nameText(shaders::Decoration_vert, "Decoration_vert");
-        gl.nameText(shaders::Decoration_frag, "Decoration_frag");
+    void nameSources(PlatformRecorder& gl) {
+        for (const shaders::Program& p : shaders::kPrograms) {
+            gl.nameText(p.vertex, std::string(p.name) + "_vert");
+            gl.nameText(p.fragment, std::string(p.name) + "_frag");
+        }
     }
 
     // A frame of the zero scene, recorded.
     Calls recordFrame(Renderer& renderer) {
-        GlRecorder gl(scene.get(), sizeof(Scene));
+        PlatformRecorder gl(scene.get(), sizeof(Scene));
         renderer.draw(*scene);
         return gl.calls();
     }
@@ -135,7 +131,7 @@ class RendererCallsTest : public GlTest {
 // The four programs are built in member order, each from its two sources: two compiles, then
 // the link, and no other call; nothing is logged.
 TEST_F(RendererCallsTest, ConstructionBuildsTheFourProgramsInMemberOrder) {
-    GlRecorder gl;
+    PlatformRecorder gl;
     nameSources(gl);
     Renderer renderer;
     const Calls calls = gl.calls();
@@ -183,7 +179,7 @@ TEST_F(RendererCallsTest, DestructionMakesNoGlCall) {
                                renderer->deadMicrobeLayer.program,
                                renderer->decorationLayer.program};
     {
-        GlRecorder gl;
+        PlatformRecorder gl;
         delete renderer;
         EXPECT_THAT(gl.calls(), IsEmpty());
     }

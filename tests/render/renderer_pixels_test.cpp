@@ -13,7 +13,7 @@
 #include "simulation/clock.h"
 #include "simulation/seeding.h"
 #include "simulation/step.h"
-#include "support/gl_test.h"
+#include "support/context_and_log_test.h"
 #include "support/scenes.h"
 #include "tests/render/sprite_model.h"
 
@@ -27,10 +27,10 @@ constexpr float kPi = 3.14159265f;
 // Species 0's color.
 constexpr float kBlueRed = 0.19921875f, kBlueGreen = 0.41015625f, kBlueBlue = 0.90625f;
 
-class RendererPixelsTest : public GlTest {
+class RendererPixelsTest : public ContextAndLogTest {
   protected:
     void SetUp() override {
-        GlTest::SetUp();
+        ContextAndLogTest::SetUp();
         scrollInfo = {kWidth, kHeight, kWidth, kHeight, 0};
         updateBoundsAndView();
         t = 0.0f;

@@ -2,8 +2,11 @@
 // interface, with the clock in high precision in the vertex stages, and building on Mesa.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
+#include <iterator>
 #include <map>
 #include <ostream>
 #include <sstream>
@@ -13,8 +16,8 @@
 #include "render/program.h"
 #include "render/shaders.h"
 #include "simulation/clock.h"
+#include "support/context_and_log_test.h"
 #include "support/files.h"
-#include "support/gl_test.h"
 
 namespace {
 
@@ -22,29 +25,59 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
 using ::testing::StartsWith;
-using vtest::readFile;
+using vtest::readFileOrEmpty;
 
 struct Source {
-    const char* file;
+    std::string file;
     const char* text;
     bool vertex;
 };
 
-const Source kSources[] = {
-    {"Microbe.vert", shaders::Microbe_vert, true},
-    {"Microbe.frag", shaders::Microbe_frag, false},
-    {"Food.vert", shaders::Food_vert, true},
-    {"Food.frag", shaders::Food_frag, false},
-    {"DeadMicrobe.vert", shaders::DeadMicrobe_vert, true},
-    {"DeadMicrobe.frag", shaders::DeadMicrobe_frag, false},
-    {"Decoration.vert", shaders::Decoration_vert, true},
-    {"Decoration.frag", shaders::Decoration_frag, false},
-};
+// The two sources of every program of the table.
+std::vector<Source> allSources() {
+    std::vector<Source> sources;
+    for (const shaders::Program& p : shaders::kPrograms) {
+        sources.push_back({std::string(p.name) + ".vert", p.vertex, true});
+        sources.push_back({std::string(p.name) + ".frag", p.fragment, false});
+    }
+    return sources;
+}
+
+const std::vector<Source> kSources = allSources();
+
+// The table holds the four programs, one for each pair of files, in the order of their names,
+// and each program's named sources are its entry's.
+TEST(ShaderSources, TableHoldsAProgramForEachPairOfFiles) {
+    std::vector<std::string> files, table;
+    for (const auto& entry : std::filesystem::directory_iterator(SHADER_DIR)) {
+        files.push_back(entry.path().filename().string());
+    }
+    for (const Source& s : kSources) {
+        table.push_back(s.file);
+    }
+    std::sort(files.begin(), files.end());
+    std::sort(table.begin(), table.end());
+    EXPECT_EQ(table, files);
+    ASSERT_EQ(shaders::kProgramCount, 4);
+    const char* const names[] = {"DeadMicrobe", "Decoration", "Food", "Microbe"};
+    const shaders::Program* named[] = {&shaders::DeadMicrobe_program, &shaders::Decoration_program,
+                                       &shaders::Food_program, &shaders::Microbe_program};
+    const char* const vertex[] = {shaders::DeadMicrobe_vert, shaders::Decoration_vert,
+                                  shaders::Food_vert, shaders::Microbe_vert};
+    const char* const fragment[] = {shaders::DeadMicrobe_frag, shaders::Decoration_frag,
+                                    shaders::Food_frag, shaders::Microbe_frag};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_STREQ(shaders::kPrograms[i].name, names[i]);
+        EXPECT_EQ(named[i], &shaders::kPrograms[i]) << names[i];
+        EXPECT_EQ(shaders::kPrograms[i].vertex, vertex[i]) << names[i];
+        EXPECT_EQ(shaders::kPrograms[i].fragment, fragment[i]) << names[i];
+    }
+}
 
 TEST(ShaderSources, AreTheShaderFilesUnchanged) {
     for (const Source& s : kSources) {
         SCOPED_TRACE(s.file);
-        std::string file = readFile(std::string(SHADER_DIR) + "/" + s.file);
+        std::string file = readFileOrEmpty(std::string(SHADER_DIR) + "/" + s.file);
         ASSERT_THAT(file, Not(IsEmpty()));
         EXPECT_EQ(s.text, file);
     }
@@ -121,19 +154,18 @@ TEST(ShaderSources, ClockRatesDivideTheRebasePeriod) {
 }
 
 struct Interface {
-    const char* label;
-    const char* vertex;
-    const char* fragment;
+    const shaders::Program& program;
     std::map<std::string, GLenum> attributes;
     std::map<std::string, GLenum> uniforms;  // the active ones
 };
 
 // By its label: GoogleTest would otherwise print the case's bytes.
 void PrintTo(const Interface& c, std::ostream* out) {
-    *out << c.label;
+    *out << c.program.name;
 }
 
-class ProgramInterfaceTest : public GlTest, public ::testing::WithParamInterface<Interface> {};
+class ProgramInterfaceTest : public ContextAndLogTest,
+                             public ::testing::WithParamInterface<Interface> {};
 
 std::map<std::string, GLenum> active(GLuint program, GLenum countName,
                                      void (*query)(GLuint, GLuint, GLsizei, GLsizei*, GLint*,
@@ -155,7 +187,7 @@ std::map<std::string, GLenum> active(GLuint program, GLenum countName,
 // renderer looks up. The dead microbe's time is declared but unread, so GL does not list it.
 TEST_P(ProgramInterfaceTest, BuildsWithItsInterface) {
     const Interface& p = GetParam();
-    GLuint program = createProgram(p.label, p.vertex, p.fragment);
+    GLuint program = createProgram(p.program.name, p.program.vertex, p.program.fragment);
     ASSERT_NE(program, 0u);
     EXPECT_THAT(log.lines(), IsEmpty());
     EXPECT_EQ(active(program, GL_ACTIVE_ATTRIBUTES, glGetActiveAttrib), p.attributes);
@@ -163,30 +195,22 @@ TEST_P(ProgramInterfaceTest, BuildsWithItsInterface) {
     glDeleteProgram(program);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Programs, ProgramInterfaceTest,
-    ::testing::Values(Interface{"Microbe",
-                                shaders::Microbe_vert,
-                                shaders::Microbe_frag,
-                                {{"aPosition", GL_FLOAT_VEC3},
-                                 {"miscInfo", GL_FLOAT_VEC3},
-                                 {"aColor", GL_FLOAT_VEC3}},
-                                {{"uTrans", GL_FLOAT_VEC4}, {"time", GL_FLOAT}}},
-                      Interface{"Food",
-                                shaders::Food_vert,
-                                shaders::Food_frag,
-                                {{"aPosition", GL_FLOAT_VEC3}},
-                                {{"uTrans", GL_FLOAT_VEC4}, {"time", GL_FLOAT}}},
-                      Interface{"DeadMicrobe",
-                                shaders::DeadMicrobe_vert,
-                                shaders::DeadMicrobe_frag,
-                                {{"aPosition", GL_FLOAT_VEC4}},
-                                {{"uTrans", GL_FLOAT_VEC4}}},
-                      Interface{"Decoration",
-                                shaders::Decoration_vert,
-                                shaders::Decoration_frag,
-                                {{"pos", GL_FLOAT_VEC4}},
-                                {{"uTrans", GL_FLOAT_VEC4}, {"time", GL_FLOAT}}}),
-    [](const auto& param) { return std::string(param.param.label); });
+// The interface of every program of the table.
+const Interface kInterfaces[] = {
+    {shaders::DeadMicrobe_program, {{"aPosition", GL_FLOAT_VEC4}}, {{"uTrans", GL_FLOAT_VEC4}}},
+    {shaders::Decoration_program,
+     {{"pos", GL_FLOAT_VEC4}},
+     {{"uTrans", GL_FLOAT_VEC4}, {"time", GL_FLOAT}}},
+    {shaders::Food_program,
+     {{"aPosition", GL_FLOAT_VEC3}},
+     {{"uTrans", GL_FLOAT_VEC4}, {"time", GL_FLOAT}}},
+    {shaders::Microbe_program,
+     {{"aPosition", GL_FLOAT_VEC3}, {"miscInfo", GL_FLOAT_VEC3}, {"aColor", GL_FLOAT_VEC3}},
+     {{"uTrans", GL_FLOAT_VEC4}, {"time", GL_FLOAT}}},
+};
+static_assert(std::size(kInterfaces) == shaders::kProgramCount);
+
+INSTANTIATE_TEST_SUITE_P(Programs, ProgramInterfaceTest, ::testing::ValuesIn(kInterfaces),
+                         [](const auto& param) { return std::string(param.param.program.name); });
 
 }  // namespace

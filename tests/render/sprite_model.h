@@ -1,6 +1,7 @@
 // The four shader programs written out on the CPU, for checking Mesa's pixels against the
 // formulas: where each record's sprite lands, how large it is, and what each of its fragments
-// adds to the frame under additive blending.
+// adds to the frame under additive blending. An independent restatement of the shaders on
+// purpose: it shares no code with them, so a fault in either shows as a difference.
 #pragma once
 
 #include <functional>

@@ -54,11 +54,7 @@ class Clock : public ::testing::Test {
 };
 
 int liveFood(const Scene& s) {
-    int n = 0;
-    for (const Food& f : s.food) {
-        n += isLive(f) ? 1 : 0;
-    }
-    return n;
+    return vtest::countLive(s, worldBounds.bottom, t).food;
 }
 
 struct Pace {

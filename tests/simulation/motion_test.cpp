@@ -13,6 +13,8 @@ namespace {
 using vtest::SceneTest;
 
 // The wandering heading of a microbe at the current t: the offset is formed in double precision.
+// Like driftDirection below, an independent restatement of the rule on purpose, so that the
+// expected values do not come from the code under test.
 float wanderHeading(const Microbe& m) {
     float a = cosf(t + m.phase * 30.0f);
     float b = cosf(m.phase * 30.0f + t * 0.3f);

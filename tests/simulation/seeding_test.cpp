@@ -121,7 +121,8 @@ TEST(AssignSpecies, ColorTableHoldsTheExactValues) {
 }
 
 // The scene that seeding must produce from the draws d, for a world of W by H, built field by
-// field in the order of the draws on a zero-filled block.
+// field in the order of the draws on a zero-filled block: an independent restatement of seeding
+// on purpose, sharing none of its code, so that a fault in either shows as a difference.
 std::unique_ptr<Scene> expectedSeededScene(const std::vector<long>& d, float W, float H) {
     auto s = std::make_unique<Scene>();
     size_t k = 0;

@@ -26,6 +26,8 @@ using vtest::SceneTest;
 using vtest::setRandomState;
 using vtest::stateBeforeDraw;
 
+// The velocity formulas of the pair rules, restated here independently on purpose: the library's
+// own functions are the code under test, so the expected velocities do not come from them.
 struct Velocity {
     float vx, vy;
 };

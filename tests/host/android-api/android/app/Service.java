@@ -12,4 +12,20 @@ public abstract class Service
     public void onCreate() { throw new RuntimeException("Stub!"); }
 
     public void onDestroy() { throw new RuntimeException("Stub!"); }
+
+    @Override
+    public void onConfigurationChanged(android.content.res.Configuration newConfig) {
+        throw new RuntimeException("Stub!");
+    }
+
+    @Override
+    @Deprecated
+    public void onLowMemory() {
+        throw new RuntimeException("Stub!");
+    }
+
+    @Override
+    public void onTrimMemory(int level) {
+        throw new RuntimeException("Stub!");
+    }
 }

@@ -7,6 +7,9 @@ public class WallpaperManager {
         "android.service.wallpaper.LIVE_WALLPAPER_CHOOSER";
     public static final String EXTRA_LIVE_WALLPAPER_COMPONENT =
         "android.service.wallpaper.extra.LIVE_WALLPAPER_COMPONENT";
+    public static final String COMMAND_TAP = "android.wallpaper.tap";
+    public static final String COMMAND_SECONDARY_TAP = "android.wallpaper.secondaryTap";
+    public static final String COMMAND_DROP = "android.home.drop";
 
     WallpaperManager() { throw new RuntimeException("Stub!"); }
 }

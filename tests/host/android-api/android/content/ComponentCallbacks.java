@@ -1,3 +1,7 @@
 package android.content;
 
-public interface ComponentCallbacks {}
+public interface ComponentCallbacks {
+    void onConfigurationChanged(android.content.res.Configuration newConfig);
+
+    @Deprecated void onLowMemory();
+}

@@ -1,7 +1,12 @@
 package android.content;
 
 public abstract class Context {
+    public static final String POWER_SERVICE = "power";
+    public static final String WINDOW_SERVICE = "window";
+
     public Context() {}
+
+    public abstract Object getSystemService(String name);
 
     public abstract void startActivity(Intent intent);
 

@@ -4,6 +4,11 @@ public class ContextWrapper extends Context {
     public ContextWrapper(Context base) { throw new RuntimeException("Stub!"); }
 
     @Override
+    public Object getSystemService(String name) {
+        throw new RuntimeException("Stub!");
+    }
+
+    @Override
     public void startActivity(Intent intent) {
         throw new RuntimeException("Stub!");
     }

@@ -7,6 +7,8 @@ public class EGL14 {
 
     public static final int EGL_DEFAULT_DISPLAY = 0;
     public static final int EGL_SUCCESS = 12288;
+    public static final int EGL_BAD_NATIVE_WINDOW = 12299;
+    public static final int EGL_BAD_SURFACE = 12301;
     public static final int EGL_CONTEXT_LOST = 12302;
     public static final int EGL_ALPHA_SIZE = 12321;
     public static final int EGL_BLUE_SIZE = 12322;
@@ -35,6 +37,11 @@ public class EGL14 {
     public static boolean eglChooseConfig(EGLDisplay dpy, int[] attrib_list, int attrib_listOffset,
         EGLConfig[] configs, int configsOffset, int config_size, int[] num_config,
         int num_configOffset) {
+        throw new RuntimeException("Stub!");
+    }
+
+    public static boolean eglGetConfigAttrib(
+        EGLDisplay dpy, EGLConfig config, int attribute, int[] value, int offset) {
         throw new RuntimeException("Stub!");
     }
 

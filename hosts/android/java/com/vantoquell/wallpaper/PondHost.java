@@ -1,43 +1,57 @@
 package com.vantoquell.wallpaper;
 
-import java.util.ArrayDeque;
 import java.util.ArrayList;
 import java.util.List;
 
 /**
  * The one owner of the pond in the process. The library keeps one pond in process-wide globals
- * and must be called from one thread; a wallpaper service has several engines (the home screen's
- * and, while the picker is open, its preview's) whose callbacks arrive on the main thread. Each
- * engine attaches a {@link Viewport}; whatever the viewports are told, from whatever thread, is
- * queued and applied on the render thread before its next frame, in the order it arrived, and
- * only the render thread calls the library.
+ * and must be called from one thread; a wallpaper service has several engines (the home screen's,
+ * the lock screen's on some releases, and, while the picker is open, its preview's) whose
+ * callbacks arrive on the main thread. Each engine attaches a {@link Viewport}; whatever the
+ * viewports are told, from whatever thread, is queued ({@link EventQueue}) and applied on the
+ * render thread before its next frame, in the order it arrived, and only the render thread calls
+ * the library.
  *
  * <p>The pond is seeded once, when the first surface size is known, and cleared when the last
- * viewport detaches. Only a visible viewport with a surface and a size is drawn, and only one a
- * frame: the one shown most recently, with its own geometry, so two visible engines do not step
- * the pond twice a frame. The renderer is built once for each new GL context. Each step's length
- * comes from the frame times, is 0 for the first frame after a viewport is shown and never more
- * than {@link #MAX_STEP_SECONDS}, so a pause never reaches the pond as one long step. Frames are
- * drawn at most {@link #MAX_FPS} times a second, and none are asked for while nothing is visible.
+ * viewport detaches. Every visible viewport with a surface and a size is drawn each frame with
+ * its own scroll info, while the pond is stepped once a frame: by the frame's length for the one
+ * shown most recently, by 0 for the others (the library derives its view only in a step). The
+ * renderer is built once for each new GL context. {@link FrameClock} says when frames are drawn
+ * and how far each steps: at the display's rate while offsets, touches or motions arrive and for
+ * a quiet second after, at {@link #MAX_FPS} otherwise ({@link #POWER_SAVE_FPS} in battery saver),
+ * none while nothing is visible.
+ *
+ * <p>Whatever a seam throws is reported and the host's own state stays true: a surface that fails
+ * is dropped and made again after a back-off, only while its window is valid; the frame and wake
+ * requests are asked for again; every event is run or reported, never lost. After the pond has
+ * been hidden for {@link #HIDDEN_RELEASE_MILLIS}, or when the process is asked to trim its memory
+ * while hidden, the surfaces and the context are let go, and the next frame makes them again.
  */
 public final class PondHost {
-    /** The GL side, used on the render thread only. */
+    /** The GL side, used on the render thread only. Any method may throw; the host recovers. */
     public interface Gl {
         /**
          * Makes the window's surface current, creating the context and the surface when they do
          * not exist yet. Returns the context now current: the same object for as long as that
-         * context lives, a new object for a new one; null when nothing could be made current.
+         * context lives, a new object for a new one; null when nothing can be made current now.
+         * Throws UnsupportedOperationException when this device can never draw the pond.
          */
         Object makeCurrent(Object window);
 
         /** Shows the frame just drawn on the window's surface. */
         void swap(Object window);
 
-        /** Lets go of the window's surface, which is about to go away. */
+        /** Lets go of the window's surface, which is going away or failed. */
         void releaseSurface(Object window);
 
         /** Lets go of the context and of every surface; safe when there is none. */
         void release();
+
+        /** Whether a surface can be made for the window now. */
+        boolean isValid(Object window);
+
+        /** The rate the window's frames come at, frames a second: 0 for the display's rate. */
+        void setFrameRate(Object window, float framesPerSecond);
     }
 
     /** Runs the render thread. */
@@ -47,7 +61,8 @@ public final class PondHost {
 
         /**
          * On the render thread: have it call {@link PondHost#frame(long)} once at the next frame
-         * time, with that time in nanoseconds of a monotonic clock.
+         * time, with that time in nanoseconds of a monotonic clock, in place of any frame asked
+         * for before.
          */
         void requestFrame(PondHost host);
 
@@ -58,79 +73,40 @@ public final class PondHost {
          */
         void requestFrameAt(PondHost host, long frameTimeNanos);
 
+        /**
+         * On the render thread: have it call {@link PondHost#idle()} once, delayMillis later, in
+         * place of any idle call asked for before.
+         */
+        void requestIdle(PondHost host, long delayMillis);
+
         /** Whether the calling thread is the render thread. */
         boolean onRenderThread();
     }
 
-    /** The library's eight methods, so that tests can watch the calls go by. */
-    interface Library {
-        void initScene();
-
-        void clearScene();
-
-        void initRenderer();
-
-        void setScrollInfo(
-            int worldWidth, int worldHeight, int viewWidth, int viewHeight, int viewOffsetX);
-
-        void step(float dt);
-
-        void render();
-
-        void touch(float x, float y);
-
-        void motion(float x, float y);
+    /** Where faults go: the platform's log. Called from any thread. */
+    public interface Reporter {
+        void report(String message, Throwable cause);
     }
 
-    static final Library NATIVE = new Library() {
-        @Override
-        public void initScene() {
-            Native.initScene();
-        }
-
-        @Override
-        public void clearScene() {
-            Native.clearScene();
-        }
-
-        @Override
-        public void initRenderer() {
-            Native.initRenderer();
-        }
-
-        @Override
-        public void setScrollInfo(
-            int worldWidth, int worldHeight, int viewWidth, int viewHeight, int viewOffsetX) {
-            Native.setScrollInfo(worldWidth, worldHeight, viewWidth, viewHeight, viewOffsetX);
-        }
-
-        @Override
-        public void step(float dt) {
-            Native.step(dt);
-        }
-
-        @Override
-        public void render() {
-            Native.render();
-        }
-
-        @Override
-        public void touch(float x, float y) {
-            Native.touch(x, y);
-        }
-
-        @Override
-        public void motion(float x, float y) {
-            Native.motion(x, y);
-        }
-    };
-
     /** The longest step, seconds: a frame that comes later than this is stepped by this. */
-    public static final double MAX_STEP_SECONDS = 1.0 / 15.0;
-    /** The frame rate cap a wallpaper needs: the pond moves slowly, and the battery matters. */
+    public static final double LONGEST_STEP = 0.1;
+    /** The frame rate cap while nothing moves: the pond moves slowly, and the battery matters. */
     public static final int MAX_FPS = 30;
+    /** The cap in battery saver. */
+    public static final int POWER_SAVE_FPS = 15;
+    /** How long frames follow the display after the last offset, touch or motion. */
+    public static final long QUIET_NANOS = 1_000_000_000L;
     /** The world is two surfaces wide; the launcher's pages scroll across it. */
-    static final int PAGES = 2;
+    public static final int PAGES_PER_WORLD = 2;
+    /** The launcher offset of the middle of the world, shown until a launcher says otherwise. */
+    static final float MIDDLE = 0.5f;
+    /** How long the platform waits for the first frame of a surface. */
+    public static final long REDRAW_TIMEOUT_MILLIS = 500L;
+    /** How long the pond stays hidden before its surfaces and context are let go. */
+    public static final long HIDDEN_RELEASE_MILLIS = 10_000L;
+    // A surface that failed is tried again after this, then after twice as long, up to the last.
+    private static final long FIRST_RETRY_NANOS = 100_000_000L;
+    private static final long LAST_RETRY_NANOS = 5_000_000_000L;
 
     // The host that owns the library's globals, and how many viewports it has handed out that
     // were not detached yet. A second host cannot attach while the first owns the pond.
@@ -139,45 +115,47 @@ public final class PondHost {
 
     private final Gl gl;
     private final Pacer pacer;
+    private final Reporter reporter;
     private final Library library;
-    private final long framePeriodNanos;
-
-    // Events waiting for the render thread, and how many were queued and applied so far.
-    private final Object lock = new Object();
-    private final ArrayDeque<Runnable> events = new ArrayDeque<>();
-    private long queued;
-    private long applied;
-    private boolean wakePending;
+    private final EventQueue events;
 
     // Render thread only.
     private final List<Viewport> viewports = new ArrayList<>();
+    private final FrameClock clock;
     private long shows;
     private boolean seeded;
+    private boolean stopped;
     private Object rendererContext;
-    // The geometry the library has; a width of 0 (no viewport has a size yet) is none.
+    // The scroll info the library has; a width of 0 is none. The view that the library derives
+    // from it is stale until the next step.
     private int passedWidth;
     private int passedHeight;
     private int passedOffset;
+    private boolean viewStale = true;
+    // The launcher offset that a home engine shows, for the previews.
+    private float homeXOffset = MIDDLE;
     private boolean framePending;
-    private boolean clockRunning;
-    private long lastStepNanos;
-    private boolean drawnSinceShown;
-    private long lastDrawNanos;
+    private long lastFrameNanos;
+    private long framePendingAt;
+    private int frameRequestFaults;
+    private boolean powerSave;
 
-    public PondHost(Gl gl, Pacer pacer) { this(gl, pacer, MAX_FPS, NATIVE); }
+    public PondHost(Gl gl, Pacer pacer, Reporter reporter) {
+        this(gl, pacer, reporter, MAX_FPS, Library.NATIVE);
+    }
 
-    PondHost(Gl gl, Pacer pacer, int maxFps, Library library) {
-        if (maxFps <= 0) {
-            throw new IllegalArgumentException("maxFps must be positive: " + maxFps);
-        }
+    PondHost(Gl gl, Pacer pacer, Reporter reporter, int maxFps, Library library) {
         this.gl = gl;
         this.pacer = pacer;
+        this.reporter = reporter;
         this.library = library;
-        // A frame is due a whole frame interval after the last, less an eighth for the jitter
-        // of the display's frame times: at 30 fps that draws at every second frame of a 60 Hz
-        // display and at every fourth of a 120 Hz one.
-        long frameNanos = 1_000_000_000L / maxFps;
-        this.framePeriodNanos = frameNanos - frameNanos / 8;
+        this.clock = new FrameClock(maxFps, QUIET_NANOS);
+        this.events = new EventQueue(() -> pacer.wake(this), reporter);
+    }
+
+    /** The scene x under surface column surfaceX, with the view at viewOffsetX. */
+    static float sceneXFromSurface(float surfaceX, int viewOffsetX) {
+        return surfaceX - viewOffsetX;
     }
 
     /** The library's touch or motion. */
@@ -187,6 +165,7 @@ public final class PondHost {
 
     /** One engine's view of the pond. Its methods may be called from any thread. */
     public final class Viewport {
+        private final boolean preview;
         private boolean detachCalled; // guarded by PondHost.class
 
         // Render thread only.
@@ -194,19 +173,24 @@ public final class PondHost {
         private Object window;
         private int width;
         private int height;
-        private float xOffset;
+        private float xOffset = MIDDLE;
         private boolean visible;
         private long shownAt;
+        private float frameRate = Float.NaN;
+        // Faults in a row, and when the surface is tried again after the last.
+        private int faults;
+        private long retryAt;
 
-        private Viewport() {}
+        private Viewport(boolean preview) { this.preview = preview; }
 
         /** The engine has a surface; window is what the GL side makes a surface for. */
         public void surfaceCreated(final Object newWindow) {
             postAttached(() -> {
-                if (window != null && window != newWindow) {
-                    gl.releaseSurface(window);
-                }
+                // The same holder may come again with a new surface behind it.
+                releaseWindow(this);
                 window = newWindow;
+                frameRate = Float.NaN;
+                faults = 0;
             });
         }
 
@@ -220,6 +204,19 @@ public final class PondHost {
         }
 
         /**
+         * The platform wants a frame in the surface before it shows it. Returns once one is drawn
+         * and swapped, or after {@link #REDRAW_TIMEOUT_MILLIS}; whether it was drawn in time.
+         */
+        public boolean surfaceRedrawNeeded() {
+            long ticket = postAttached(() -> redraw(this));
+            if (pacer.onRenderThread()) {
+                runEvents();
+                return true;
+            }
+            return events.await(ticket, REDRAW_TIMEOUT_MILLIS * 1_000_000L);
+        }
+
+        /**
          * The surface is going away. Returns once the render thread has let go of it, as the
          * platform requires before the surface may be destroyed.
          */
@@ -228,7 +225,7 @@ public final class PondHost {
             if (pacer.onRenderThread()) {
                 runEvents();
             } else {
-                awaitApplied(ticket);
+                events.await(ticket, Long.MAX_VALUE);
             }
         }
 
@@ -237,15 +234,25 @@ public final class PondHost {
         }
 
         /**
-         * The launcher scrolled: xOffset from 0 (first page) to 1 (last page). Anything outside
-         * that range, NaN included, is taken as the nearer end.
+         * The launcher scrolled: xOffset from 0 (first page) to 1 (last page), its pages
+         * xOffsetStep apart. Anything outside that range, NaN included, is taken as the nearer
+         * end. Without a step (0, negative or NaN: no launcher set one) the middle is shown.
+         * A preview shows what a home engine shows and takes no offsets of its own.
          */
-        public void offsetsChanged(float newXOffset) {
-            final float clamped = newXOffset > 0.0f ? Math.min(newXOffset, 1.0f) : 0.0f;
-            post(() -> xOffset = clamped);
+        public void offsetsChanged(float newXOffset, float xOffsetStep) {
+            final float clamped = xOffsetStep > 0.0f
+                ? (newXOffset > 0.0f ? Math.min(newXOffset, 1.0f) : 0.0f)
+                : MIDDLE;
+            post(() -> {
+                clock.input();
+                if (!preview) {
+                    xOffset = clamped;
+                    homeXOffset = clamped;
+                }
+            });
         }
 
-        /** A tap at surface pixel (x, y), y counted down from the top edge. */
+        /** A tap on empty space at surface pixel (x, y), y counted down from the top edge. */
         public void touch(float x, float y) { pointer(x, y, library::touch); }
 
         /** The pointer moved to surface pixel (x, y), y counted down from the top edge. */
@@ -275,9 +282,10 @@ public final class PondHost {
         // A pointer event reaches the pond in scene pixels, once there is a pond to reach.
         private void pointer(final float x, final float y, final PointerCall call) {
             postAttached(() -> {
+                clock.input();
                 if (seeded && sized()) {
-                    passGeometry(this);
-                    call.at(x - offsetPixels(), y);
+                    passScrollInfo(this);
+                    call.at(sceneXFromSurface(x, offsetPixels()), y);
                 }
             });
         }
@@ -287,14 +295,18 @@ public final class PondHost {
         private boolean drawable() { return visible && window != null && sized(); }
 
         /** The surface x of scene x 0: 0 on the first page, -width on the last. */
-        private int offsetPixels() { return -Math.round(xOffset * (PAGES - 1) * width); }
+        private int offsetPixels() {
+            float shown = preview ? homeXOffset : xOffset;
+            return -Math.round(shown * (PAGES_PER_WORLD - 1) * width);
+        }
     }
 
     /**
-     * A viewport for a new engine. Throws IllegalStateException while another host owns the
-     * pond, since the library has only one.
+     * A viewport for a new engine; a preview's (the picker's) shows the page a home engine
+     * shows. Throws IllegalStateException while another host owns the pond, since the library
+     * has only one.
      */
-    public Viewport attach() {
+    public Viewport attach(boolean preview) {
         synchronized (PondHost.class) {
             if (owner != null && owner != this) {
                 throw new IllegalStateException("another PondHost owns the pond");
@@ -302,7 +314,7 @@ public final class PondHost {
             owner = this;
             ++ownerViewports;
         }
-        final Viewport viewport = new Viewport();
+        final Viewport viewport = new Viewport(preview);
         post(() -> {
             viewport.attached = true;
             viewports.add(viewport);
@@ -310,78 +322,74 @@ public final class PondHost {
         return viewport;
     }
 
+    /** Battery saver went on or off: it lowers the frame rate cap while nothing moves. */
+    public void setPowerSave(final boolean on) {
+        post(() -> {
+            powerSave = on;
+            clock.setIdleFps(on ? POWER_SAVE_FPS : MAX_FPS);
+        });
+    }
+
+    /** The process should use less memory: if nothing is visible, the GL side is let go now. */
+    public void trimMemory() {
+        post(() -> {
+            if (!anyVisible()) {
+                releaseGl();
+            }
+        });
+    }
+
     /** On the render thread: applies the events that arrived, and asks for a frame if needed. */
     public void runEvents() {
         requireRenderThread();
-        applyEvents();
-        requestFrameFor(drawnViewport());
+        try {
+            applyEvents();
+        } finally {
+            requestFrame();
+        }
     }
 
     /**
      * On the render thread, once for each frame asked for: applies the events that arrived, then
-     * steps and draws the pond into the viewport to show, unless the last frame was too recent.
-     * frameTimeNanos is on a monotonic clock.
+     * steps the pond and draws it into every visible viewport, unless the last frame was too
+     * recent. frameTimeNanos is on a monotonic clock.
      */
     public void frame(long frameTimeNanos) {
         requireRenderThread();
         framePending = false;
-        applyEvents();
-        Viewport viewport = drawnViewport();
-        if (viewport != null && frameDue(frameTimeNanos)) {
-            draw(viewport, frameTimeNanos);
-        }
-        // Drawing leaves every viewport as drawable as it was.
-        requestFrameFor(viewport);
-    }
-
-    private long post(Runnable event) {
-        boolean wake;
-        long ticket;
-        synchronized (lock) {
-            events.add(event);
-            ticket = ++queued;
-            wake = !wakePending;
-            wakePending = true;
-        }
-        if (wake) {
-            pacer.wake(this);
-        }
-        return ticket;
-    }
-
-    private void applyEvents() {
-        Runnable[] batch;
-        synchronized (lock) {
-            wakePending = false;
-            batch = events.toArray(new Runnable[0]);
-            events.clear();
-        }
+        lastFrameNanos = frameTimeNanos;
         try {
-            for (Runnable event : batch) {
-                event.run();
-            }
-        } finally {
-            synchronized (lock) {
-                applied += batch.length;
-                lock.notifyAll();
-            }
-        }
-    }
-
-    private void awaitApplied(long ticket) {
-        boolean interrupted = false;
-        synchronized (lock) {
-            while (applied < ticket) {
-                try {
-                    lock.wait();
-                } catch (InterruptedException e) {
-                    interrupted = true;
+            applyEvents();
+            List<Viewport> drawn = drawnViewports(frameTimeNanos);
+            if (!drawn.isEmpty() && clock.due(frameTimeNanos)) {
+                clock.drawn(frameTimeNanos);
+                boolean stepped = false;
+                for (Viewport viewport : drawn) {
+                    stepped |= draw(viewport, frameTimeNanos, !stepped);
                 }
             }
+        } finally {
+            requestFrame();
         }
-        if (interrupted) {
-            Thread.currentThread().interrupt();
+    }
+
+    /**
+     * On the render thread, some time after the pond was hidden: if nothing is visible, the
+     * surfaces and the context are let go.
+     */
+    public void idle() {
+        requireRenderThread();
+        applyEvents();
+        if (!anyVisible()) {
+            releaseGl();
         }
+    }
+
+    private long post(Runnable event) { return events.post(event); }
+
+    private void applyEvents() {
+        events.apply();
+        releasePondIfIdle();
     }
 
     private void requireRenderThread() {
@@ -390,100 +398,219 @@ public final class PondHost {
         }
     }
 
-    /** Asks for a frame, unless one is pending or there is no viewport to draw it into. */
-    private void requestFrameFor(Viewport drawn) {
-        if (framePending || drawn == null) {
+    /**
+     * Asks for the next frame, unless one no later is pending or there is nothing to draw. A
+     * request that fails is reported, and asked for again when the render thread next runs.
+     */
+    private void requestFrame() {
+        long at = nextFrameAt();
+        if (at == Long.MAX_VALUE || (framePending && framePendingAt <= at)) {
             return;
         }
-        framePending = true;
-        if (drawnSinceShown) {
-            pacer.requestFrameAt(this, lastDrawNanos + framePeriodNanos);
-        } else {
-            pacer.requestFrame(this);
+        try {
+            if (at == FrameClock.NEXT_FRAME) {
+                pacer.requestFrame(this);
+            } else {
+                pacer.requestFrameAt(this, at);
+            }
+            framePending = true;
+            framePendingAt = at;
+            frameRequestFaults = 0;
+        } catch (RuntimeException e) {
+            framePending = false;
+            if (frameRequestFaults++ == 0) {
+                reporter.report("cannot ask for a frame", e);
+            }
+            // The render thread asks again when it next runs, unless asking keeps failing.
+            if (frameRequestFaults < 3) {
+                events.post(() -> {});
+            }
         }
     }
 
-    /** The viewport that frames are drawn into: of the drawable ones, the last shown. */
-    private Viewport drawnViewport() {
-        Viewport drawn = null;
+    /** When the next frame is due: FrameClock.NEXT_FRAME, a time, or never (Long.MAX_VALUE). */
+    private long nextFrameAt() {
+        long at = Long.MAX_VALUE;
+        if (stopped) {
+            return at;
+        }
         for (Viewport v : viewports) {
-            if (v.drawable() && (drawn == null || v.shownAt > drawn.shownAt)) {
-                drawn = v;
+            if (v.drawable()) {
+                at = Math.min(at, v.faults > 0 ? v.retryAt : Long.MIN_VALUE);
+            }
+        }
+        return at == Long.MAX_VALUE ? at : Math.max(at, clock.nextFrameAt());
+    }
+
+    /** The viewports to draw a frame at this time into: the last shown first. */
+    private List<Viewport> drawnViewports(long frameTimeNanos) {
+        List<Viewport> drawn = new ArrayList<>();
+        if (stopped) {
+            return drawn;
+        }
+        for (Viewport v : viewports) {
+            if (v.drawable() && (v.faults == 0 || frameTimeNanos - v.retryAt >= 0)) {
+                int i = 0;
+                while (i < drawn.size() && drawn.get(i).shownAt > v.shownAt) {
+                    ++i;
+                }
+                drawn.add(i, v);
             }
         }
         return drawn;
     }
 
-    private boolean frameDue(long frameTimeNanos) {
-        return !drawnSinceShown || frameTimeNanos - lastDrawNanos >= framePeriodNanos;
+    /**
+     * Draws the pond into the viewport, stepping it by the frame's length first if stepFrame.
+     * Returns whether it stepped so: not when the surface cannot be made current, or fails.
+     */
+    private boolean draw(Viewport viewport, long frameTimeNanos, boolean stepFrame) {
+        boolean stepped = false;
+        try {
+            if (stopped || !gl.isValid(viewport.window)) {
+                return false;
+            }
+            Object context = gl.makeCurrent(viewport.window);
+            if (context == null) {
+                return false;
+            }
+            // Programs belong to the context they were built in.
+            if (context != rendererContext) {
+                library.initRenderer();
+                rendererContext = context;
+            }
+            float rate = clock.followsDisplay() ? 0.0f : powerSave ? POWER_SAVE_FPS : MAX_FPS;
+            if (viewport.frameRate != rate) {
+                viewport.frameRate = rate;
+                gl.setFrameRate(viewport.window, rate);
+            }
+            passScrollInfo(viewport);
+            if (stepFrame) {
+                step(clock.step(frameTimeNanos));
+                stepped = true;
+            } else if (viewStale) {
+                step(0.0f);
+            }
+            library.render();
+            gl.swap(viewport.window);
+            viewport.faults = 0;
+        } catch (UnsupportedOperationException e) {
+            stop(e);
+        } catch (RuntimeException e) {
+            surfaceFailed(viewport, frameTimeNanos, e);
+        }
+        return stepped;
     }
 
-    private void draw(Viewport viewport, long frameTimeNanos) {
-        // A frame that GL cannot draw counts too, so failing surfaces are retried at the cap.
-        drawnSinceShown = true;
-        lastDrawNanos = frameTimeNanos;
-        Object context = gl.makeCurrent(viewport.window);
-        if (context == null) {
-            return;
-        }
-        // Programs belong to the context they were built in.
-        if (context != rendererContext) {
-            library.initRenderer();
-            rendererContext = context;
-        }
-        passGeometry(viewport);
-        library.step(stepSeconds(frameTimeNanos));
-        library.render();
-        gl.swap(viewport.window);
+    private void step(float seconds) {
+        library.step(seconds);
+        viewStale = false;
     }
 
-    private float stepSeconds(long frameTimeNanos) {
-        double seconds = 0.0;
-        if (clockRunning && frameTimeNanos > lastStepNanos) {
-            seconds = Math.min((frameTimeNanos - lastStepNanos) / 1e9, MAX_STEP_SECONDS);
+    /** Draws the pond as it is into the viewport, which has a new surface or a new size. */
+    private void redraw(Viewport viewport) {
+        if (!stopped && viewport.window != null && viewport.sized()) {
+            draw(viewport, lastFrameNanos, false);
         }
-        clockRunning = true;
-        lastStepNanos = frameTimeNanos;
-        return (float) seconds;
     }
 
-    // Seeding reads the geometry, so the pond is seeded by the first viewport that has a size.
+    /** The surface failed: reported once, dropped, and made again after a back-off. */
+    private void surfaceFailed(Viewport viewport, long frameTimeNanos, RuntimeException e) {
+        if (viewport.faults == 0) {
+            reporter.report("drawing the pond failed; its surface is made again", e);
+        }
+        int doublings = Math.min(viewport.faults, 6);
+        viewport.retryAt =
+            frameTimeNanos + Math.min(FIRST_RETRY_NANOS << doublings, LAST_RETRY_NANOS);
+        ++viewport.faults;
+        try {
+            gl.releaseSurface(viewport.window);
+        } catch (RuntimeException again) {
+            // Reported with the fault that led here; the GL side makes a new surface anyway.
+        }
+    }
+
+    /** The GL side can never draw here: the pond stops, saying so once. */
+    private void stop(RuntimeException e) {
+        reporter.report("this device cannot draw the pond; it is no longer drawn", e);
+        stopped = true;
+        releaseGl();
+    }
+
+    // Seeding reads the scroll info, so the pond is seeded by the first viewport that has a size.
     private void seedOnce(Viewport viewport) {
         if (!seeded && viewport.sized()) {
-            passGeometry(viewport);
+            passScrollInfo(viewport);
             library.initScene();
             seeded = true;
         }
     }
 
-    /** Makes the library's geometry the sized viewport's, if it is not already. */
-    private void passGeometry(Viewport viewport) {
+    /** Makes the library's scroll info the sized viewport's, if it is not already. */
+    private void passScrollInfo(Viewport viewport) {
         int offset = viewport.offsetPixels();
         if (passedWidth == viewport.width && passedHeight == viewport.height
             && passedOffset == offset) {
             return;
         }
-        library.setScrollInfo(
-            PAGES * viewport.width, viewport.height, viewport.width, viewport.height, offset);
+        library.setScrollInfo(PAGES_PER_WORLD * viewport.width, viewport.height, viewport.width,
+            viewport.height, offset);
         passedWidth = viewport.width;
         passedHeight = viewport.height;
         passedOffset = offset;
+        viewStale = true;
+    }
+
+    private boolean anyVisible() {
+        for (Viewport v : viewports) {
+            if (v.visible) {
+                return true;
+            }
+        }
+        return false;
     }
 
     private void show(Viewport viewport, boolean visible) {
         if (visible && !viewport.visible) {
             viewport.shownAt = ++shows;
             // Nothing was stepped while nothing was shown: the next step starts from here.
-            clockRunning = false;
-            drawnSinceShown = false;
+            if (!anyVisible()) {
+                clock.restart();
+            }
         }
+        boolean wasVisible = viewport.visible;
         viewport.visible = visible;
+        if (wasVisible && !anyVisible()) {
+            try {
+                pacer.requestIdle(this, HIDDEN_RELEASE_MILLIS);
+            } catch (RuntimeException e) {
+                reporter.report("cannot ask to be told when the pond has been hidden long", e);
+            }
+        }
     }
 
     private void releaseWindow(Viewport viewport) {
-        if (viewport.window != null) {
-            gl.releaseSurface(viewport.window);
-            viewport.window = null;
+        Object window = viewport.window;
+        viewport.window = null;
+        if (window != null) {
+            try {
+                gl.releaseSurface(window);
+            } catch (RuntimeException e) {
+                reporter.report("letting go of a surface failed", e);
+            }
+        }
+    }
+
+    /** Lets go of the context and every surface; the next frame makes them again. */
+    private void releaseGl() {
+        rendererContext = null;
+        for (Viewport v : viewports) {
+            v.frameRate = Float.NaN;
+        }
+        try {
+            gl.release();
+        } catch (RuntimeException e) {
+            reporter.report("letting go of the GL context failed", e);
         }
     }
 
@@ -501,12 +628,33 @@ public final class PondHost {
             library.clearScene();
             seeded = false;
         }
-        gl.release();
-        rendererContext = null;
-        synchronized (PondHost.class) {
-            if (owner == this && ownerViewports == 0) {
-                owner = null;
-            }
+        releaseGl();
+        // A frame asked for now may never come (the render thread may end): the next viewport
+        // asks afresh.
+        framePending = false;
+    }
+
+    /**
+     * Once the last viewport is gone and nothing more is queued, another host may take the
+     * pond: everything known about the library's state is forgotten with it.
+     */
+    private void releasePondIfIdle() {
+        if (!viewports.isEmpty()) {
+            return;
         }
+        synchronized (PondHost.class) {
+            if (owner != this || ownerViewports > 0 || !events.isEmpty()) {
+                return;
+            }
+            owner = null;
+        }
+        passedWidth = 0;
+        passedHeight = 0;
+        passedOffset = 0;
+        viewStale = true;
+        rendererContext = null;
+        homeXOffset = MIDDLE;
+        stopped = false;
+        clock.restart();
     }
 }

@@ -5,15 +5,28 @@ import android.opengl.EGLConfig;
 import android.opengl.EGLContext;
 import android.opengl.EGLDisplay;
 import android.opengl.EGLSurface;
+import android.os.Build;
+import android.view.Surface;
+import android.view.SurfaceHolder;
 import java.util.IdentityHashMap;
 import java.util.Map;
 
 /**
  * The GL side on Android: one OpenGL ES 2.0 context for the process and one window surface for
- * each engine's surface, all made on the render thread. A lost context is dropped with its
- * surfaces, and the next frame makes a new one.
+ * each engine's surface holder, all made on the render thread. Every EGL failure throws with its
+ * EGL error, for the host to log and recover from: a surface that fails is destroyed (the host
+ * makes it again while its Surface is valid), a lost context is dropped with its surfaces, and
+ * the next frame makes a new one. A device without an ES 2.0 window config throws
+ * UnsupportedOperationException.
  */
 final class EglSurfaces implements PondHost.Gl {
+    // The window's format: 8 bits of red, green and blue and no alpha, as GLSurfaceView asks
+    // for, so that the buffer format and its cost are the same on every device.
+    private static final int[] CONFIG = {EGL14.EGL_RENDERABLE_TYPE, EGL14.EGL_OPENGL_ES2_BIT,
+        EGL14.EGL_SURFACE_TYPE, EGL14.EGL_WINDOW_BIT, EGL14.EGL_RED_SIZE, 8, EGL14.EGL_GREEN_SIZE,
+        8, EGL14.EGL_BLUE_SIZE, 8, EGL14.EGL_ALPHA_SIZE, 0, EGL14.EGL_NONE};
+    private static final int MAX_CONFIGS = 64;
+
     private EGLDisplay display = EGL14.EGL_NO_DISPLAY;
     private EGLConfig config;
     private EGLContext context = EGL14.EGL_NO_CONTEXT;
@@ -21,21 +34,19 @@ final class EglSurfaces implements PondHost.Gl {
 
     @Override
     public Object makeCurrent(Object window) {
-        if (!haveContext()) {
-            return null;
-        }
+        makeContext();
         EGLSurface surface = surfaces.get(window);
         if (surface == null) {
-            surface = EGL14.eglCreateWindowSurface(
-                display, config, window, new int[] {EGL14.EGL_NONE}, 0);
+            // Throws IllegalArgumentException when the Surface went invalid meanwhile.
+            surface = EGL14.eglCreateWindowSurface(display, config,
+                ((SurfaceHolder) window).getSurface(), new int[] {EGL14.EGL_NONE}, 0);
             if (surface == null || surface.equals(EGL14.EGL_NO_SURFACE)) {
-                return null;
+                throw failure("eglCreateWindowSurface");
             }
             surfaces.put(window, surface);
         }
         if (!EGL14.eglMakeCurrent(display, surface, surface, context)) {
-            dropIfLost();
-            return null;
+            throw surfaceFailure("eglMakeCurrent", window);
         }
         return context;
     }
@@ -44,7 +55,7 @@ final class EglSurfaces implements PondHost.Gl {
     public void swap(Object window) {
         EGLSurface surface = surfaces.get(window);
         if (surface != null && !EGL14.eglSwapBuffers(display, surface)) {
-            dropIfLost();
+            throw surfaceFailure("eglSwapBuffers", window);
         }
     }
 
@@ -54,7 +65,9 @@ final class EglSurfaces implements PondHost.Gl {
         if (surface != null) {
             EGL14.eglMakeCurrent(
                 display, EGL14.EGL_NO_SURFACE, EGL14.EGL_NO_SURFACE, EGL14.EGL_NO_CONTEXT);
-            EGL14.eglDestroySurface(display, surface);
+            if (!EGL14.eglDestroySurface(display, surface)) {
+                throw failure("eglDestroySurface");
+            }
         }
     }
 
@@ -69,45 +82,96 @@ final class EglSurfaces implements PondHost.Gl {
         config = null;
     }
 
-    private boolean haveContext() {
+    @Override
+    public boolean isValid(Object window) {
+        Surface surface = ((SurfaceHolder) window).getSurface();
+        return surface != null && surface.isValid();
+    }
+
+    // Tells the display what the window's frames come at, so that it may run slower while the
+    // pond idles; 0 leaves the choice to the system while the user scrolls.
+    @Override
+    public void setFrameRate(Object window, float framesPerSecond) {
+        if (Build.VERSION.SDK_INT >= 30) {
+            Surface surface = ((SurfaceHolder) window).getSurface();
+            if (surface != null && surface.isValid()) {
+                surface.setFrameRate(framesPerSecond, Surface.FRAME_RATE_COMPATIBILITY_DEFAULT);
+            }
+        }
+    }
+
+    private void makeContext() {
         if (display.equals(EGL14.EGL_NO_DISPLAY)) {
             EGLDisplay d = EGL14.eglGetDisplay(EGL14.EGL_DEFAULT_DISPLAY);
             int[] version = new int[2];
             if (d.equals(EGL14.EGL_NO_DISPLAY) || !EGL14.eglInitialize(d, version, 0, version, 1)) {
-                return false;
+                throw new UnsupportedOperationException(message("no EGL display"));
             }
             display = d;
         }
         if (config == null) {
-            int[] attributes = {EGL14.EGL_RENDERABLE_TYPE, EGL14.EGL_OPENGL_ES2_BIT,
-                EGL14.EGL_SURFACE_TYPE, EGL14.EGL_WINDOW_BIT, EGL14.EGL_RED_SIZE, 8,
-                EGL14.EGL_GREEN_SIZE, 8, EGL14.EGL_BLUE_SIZE, 8, EGL14.EGL_NONE};
-            EGLConfig[] configs = new EGLConfig[1];
-            int[] count = new int[1];
-            if (!EGL14.eglChooseConfig(display, attributes, 0, configs, 0, 1, count, 0)
-                || count[0] == 0) {
-                return false;
-            }
-            config = configs[0];
+            config = chooseConfig();
         }
         if (context.equals(EGL14.EGL_NO_CONTEXT)) {
             int[] attributes = {EGL14.EGL_CONTEXT_CLIENT_VERSION, 2, EGL14.EGL_NONE};
             EGLContext c =
                 EGL14.eglCreateContext(display, config, EGL14.EGL_NO_CONTEXT, attributes, 0);
             if (c == null || c.equals(EGL14.EGL_NO_CONTEXT)) {
-                return false;
+                throw failure("eglCreateContext");
             }
             context = c;
         }
-        return true;
     }
 
-    // After a lost context every surface made with it is useless too.
-    private void dropIfLost() {
-        if (EGL14.eglGetError() == EGL14.EGL_CONTEXT_LOST) {
-            dropContext();
+    // eglChooseConfig takes the sizes as minimums and sorts deeper colour first: pick the
+    // first whose sizes are exactly 8, 8, 8 and 0.
+    private EGLConfig chooseConfig() {
+        EGLConfig[] configs = new EGLConfig[MAX_CONFIGS];
+        int[] count = new int[1];
+        if (!EGL14.eglChooseConfig(display, CONFIG, 0, configs, 0, MAX_CONFIGS, count, 0)) {
+            throw new UnsupportedOperationException(message("eglChooseConfig failed"));
         }
+        for (int i = 0; i < Math.min(count[0], MAX_CONFIGS); ++i) {
+            if (size(configs[i], EGL14.EGL_RED_SIZE) == 8
+                && size(configs[i], EGL14.EGL_GREEN_SIZE) == 8
+                && size(configs[i], EGL14.EGL_BLUE_SIZE) == 8
+                && size(configs[i], EGL14.EGL_ALPHA_SIZE) == 0) {
+                return configs[i];
+            }
+        }
+        throw new UnsupportedOperationException(
+            "no EGL config with 8-bit RGB and no alpha for OpenGL ES 2.0 windows, of " + count[0]);
     }
+
+    private int size(EGLConfig c, int attribute) {
+        int[] value = new int[1];
+        return EGL14.eglGetConfigAttrib(display, c, attribute, value, 0) ? value[0] : -1;
+    }
+
+    // A surface that failed is destroyed; after a lost context every surface made with it is
+    // useless too.
+    private IllegalStateException surfaceFailure(String call, Object window) {
+        int error = EGL14.eglGetError();
+        if (error == EGL14.EGL_CONTEXT_LOST) {
+            dropContext();
+        } else {
+            EGLSurface surface = surfaces.remove(window);
+            if (surface != null) {
+                EGL14.eglMakeCurrent(
+                    display, EGL14.EGL_NO_SURFACE, EGL14.EGL_NO_SURFACE, EGL14.EGL_NO_CONTEXT);
+                EGL14.eglDestroySurface(display, surface);
+            }
+        }
+        return new IllegalStateException(call + " failed: " + error(error));
+    }
+
+    private static IllegalStateException failure(String call) {
+        return new IllegalStateException(message(call + " failed"));
+    }
+
+    private static String message(String what) { return what + ": " + error(EGL14.eglGetError()); }
+
+    private static String error(int code) { return "EGL error 0x" + Integer.toHexString(code); }
 
     private void dropContext() {
         EGL14.eglMakeCurrent(

@@ -74,5 +74,16 @@ public abstract class WallpaperService extends android.app.Service {
         public android.view.SurfaceHolder getSurfaceHolder() {
             throw new RuntimeException("Stub!");
         }
+
+        public android.app.WallpaperColors onComputeColors() {
+            throw new RuntimeException("Stub!");
+        }
+
+        public void notifyColorsChanged() { throw new RuntimeException("Stub!"); }
+
+        public android.os.Bundle onCommand(
+            String action, int x, int y, int z, android.os.Bundle extras, boolean resultRequested) {
+            throw new RuntimeException("Stub!");
+        }
     }
 }

@@ -1,22 +1,16 @@
 package com.vantoquell.hosttest;
 
-import com.vantoquell.wallpaper.Native;
+import static org.junit.Assert.assertTrue;
 
-/**
- * Drives the library from a real JVM the way a wallpaper service does, and checks what it drew.
- * Prints one "passed" or "failed" line; the exit status says the same.
- */
+import com.vantoquell.wallpaper.Native;
+import org.junit.Test;
+
+/** Drives the library from a real JVM the way a wallpaper service does, and checks what it drew. */
 public final class JvmHostTest {
     private static final int WIDTH = 360;
     private static final int HEIGHT = 640;
 
-    private JvmHostTest() {}
-
-    private static void check(boolean condition, String what) {
-        if (!condition) {
-            throw new AssertionError(what);
-        }
-    }
+    private static void check(boolean condition, String what) { assertTrue(what, condition); }
 
     /** Whether a pixel counts, from its red, green and blue, 0 to 255. */
     private interface PixelTest {
@@ -58,22 +52,23 @@ public final class JvmHostTest {
         }
     }
 
-    private static void run() {
-        String error = TestGl.open(WIDTH, HEIGHT);
+    @Test
+    public void drivesTheLibraryAsAWallpaperServiceDoes() {
+        String error = NativeHarness.open(WIDTH, HEIGHT);
         check(error == null, "no EGL context: " + error);
 
         // No scene and no renderer yet: render draws nothing at all.
-        TestGl.clear(255, 0, 255);
+        NativeHarness.clear(255, 0, 255);
         Native.render();
-        byte[] untouched = TestGl.readPixels();
+        byte[] untouched = NativeHarness.readPixels();
         check((untouched[0] & 0xff) == 255 && untouched[1] == 0, "render without a scene drew");
 
-        // Start-up as a wallpaper service does it: geometry, scene, renderer.
+        // Start-up as a wallpaper service does it: scroll info, scene, renderer.
         Native.setScrollInfo(2 * WIDTH, HEIGHT, WIDTH, HEIGHT, 0);
         Native.initScene();
         Native.initRenderer();
         frames(60);
-        byte[] pond = TestGl.readPixels();
+        byte[] pond = NativeHarness.readPixels();
         int lit = litPixels(pond);
         check(lit > 200, "the pond was not drawn: " + lit + " lit pixels");
         check((pond[3] & 0xff) == 255, "the frame is not opaque");
@@ -85,22 +80,22 @@ public final class JvmHostTest {
             Native.motion(180.0f + 10 * i, 320.0f + 5 * i);
         }
         frames(2);
-        int after = whitePixels(TestGl.readPixels(), 140, 280, 220, 360);
+        int after = whitePixels(NativeHarness.readPixels(), 140, 280, 220, 360);
         check(
             after > before + 20, "no food where the pond was touched: " + before + " -> " + after);
 
         // The second page of the world shows other microbes.
         Native.setScrollInfo(2 * WIDTH, HEIGHT, WIDTH, HEIGHT, -WIDTH);
         frames(1);
-        byte[] secondPage = TestGl.readPixels();
+        byte[] secondPage = NativeHarness.readPixels();
         check(litPixels(secondPage) > 200, "the second page was not drawn");
         check(!java.util.Arrays.equals(secondPage, pond), "the view did not move");
 
         // Without a scene, render leaves the surface alone.
         Native.clearScene();
-        TestGl.clear(255, 0, 255);
+        NativeHarness.clear(255, 0, 255);
         frames(1);
-        byte[] cleared = TestGl.readPixels();
+        byte[] cleared = NativeHarness.readPixels();
         check((cleared[0] & 0xff) == 255 && cleared[1] == 0 && (cleared[2] & 0xff) == 255,
             "render drew after clearScene");
 
@@ -108,18 +103,8 @@ public final class JvmHostTest {
         Native.initScene();
         Native.initRenderer();
         frames(2);
-        check(litPixels(TestGl.readPixels()) > 200, "the new scene was not drawn");
+        check(litPixels(NativeHarness.readPixels()) > 200, "the new scene was not drawn");
         Native.clearScene();
-        TestGl.close();
-    }
-
-    public static void main(String[] args) {
-        try {
-            run();
-        } catch (AssertionError | UnsatisfiedLinkError e) {
-            System.out.println("jvm host test: failed: " + e.getMessage());
-            System.exit(1);
-        }
-        System.out.println("jvm host test: passed");
+        NativeHarness.close();
     }
 }

@@ -5,7 +5,7 @@ import static com.vantoquell.wallpaper.HostFixture.HEIGHT;
 import static com.vantoquell.wallpaper.HostFixture.WIDTH;
 import static com.vantoquell.wallpaper.HostFixture.check;
 
-import com.vantoquell.hosttest.TestGl;
+import com.vantoquell.hosttest.NativeHarness;
 import com.vantoquell.wallpaper.HostFixture.Window;
 import java.nio.ByteBuffer;
 import java.nio.ByteOrder;
@@ -14,19 +14,22 @@ import java.util.Arrays;
 import java.util.HashMap;
 import java.util.List;
 import java.util.Map;
+import org.junit.After;
+import org.junit.Test;
 
-/**
- * PondHost on a real JVM with the real library and Mesa contexts. Each case runs in a JVM of
- * its own, named by the first argument; one "passed" or "failed" line says how it went.
- */
+/** PondHost on a real JVM with the real library and Mesa contexts. */
 public final class PondHostTest {
-    private PondHostTest() {}
+    /** Whatever a failed case left attached is let go, so that the next case can own the pond. */
+    @After
+    public void releaseThePond() {
+        HostFixture.closeAll();
+    }
 
     /** The first step after a viewport is shown, and the step of one frame at 30 fps. */
     private static final float NO_STEP = 0.0f;
     private static final float ONE_FRAME = (float) (FRAME / 1e9);
 
-    private static String geometry(int... fields) {
+    private static String scrollInfoCall(int... fields) {
         StringBuilder s = new StringBuilder("setScrollInfo");
         for (int f : fields) {
             s.append(' ').append(f);
@@ -35,33 +38,35 @@ public final class PondHostTest {
     }
 
     private static void checkScrollInfo(int[] expected, String when) {
-        int[] actual = TestGl.scrollInfo();
+        int[] actual = NativeHarness.scrollInfo();
         check(Arrays.equals(actual, expected),
             when + ": scrollInfo " + Arrays.toString(actual) + ", not "
                 + Arrays.toString(expected));
     }
 
     /** Before a size is known there is nothing to seed or draw; the first size seeds once. */
-    static void seeding() {
+    @Test
+    public void seeding() {
         HostFixture f = new HostFixture();
         Window window = new Window("home", WIDTH, HEIGHT);
-        PondHost.Viewport home = f.host.attach();
+        PondHost.Viewport home = f.attach();
         home.surfaceCreated(window);
         home.visibilityChanged(true);
         f.host.runEvents();
         f.frames(5);
         check(f.log.calls.isEmpty(), "native calls before the surface had a size: " + f.log.calls);
-        check(TestGl.sceneBytes() == null, "a scene before the surface had a size");
+        check(NativeHarness.sceneBytes() == null, "a scene before the surface had a size");
         check(f.pacer.frameRequests == 0, "frames were asked for with nothing to draw");
 
         home.surfaceChanged(WIDTH, HEIGHT);
         f.host.runEvents();
-        check(f.log.calls.equals(
-                  Arrays.asList(geometry(2 * WIDTH, HEIGHT, WIDTH, HEIGHT, 0), "initScene")),
+        check(f.log.calls.equals(Arrays.asList(
+                  scrollInfoCall(2 * WIDTH, HEIGHT, WIDTH, HEIGHT, -WIDTH / 2), "initScene")),
             "seeding: " + f.log.calls);
         check(f.pacer.frameRequests == 1, "no frame was asked for once there was a pond");
-        // Seeded from the geometry: the microbes are spread over the world, none at the origin.
-        ByteBuffer scene = ByteBuffer.wrap(TestGl.sceneBytes()).order(ByteOrder.LITTLE_ENDIAN);
+        // Seeded from the scroll info: the microbes are spread over the world, none at the origin.
+        ByteBuffer scene =
+            ByteBuffer.wrap(NativeHarness.sceneBytes()).order(ByteOrder.LITTLE_ENDIAN);
         int spread = 0;
         for (int i = 0; i < 30; ++i) {
             float x = scene.getFloat(52 * i);
@@ -79,20 +84,21 @@ public final class PondHostTest {
                   "step " + ONE_FRAME, "render", "step " + ONE_FRAME, "render")),
             "the first frames: " + frames);
 
-        // Later sizes reach the geometry but never seed again.
+        // Later sizes reach the scroll info but never seed again.
         window.width = 480;
         window.height = 800;
         home.surfaceChanged(480, 800);
         f.frames(1);
         check(f.log.count("initScene") == 1, "seeded again on a new size");
-        checkScrollInfo(new int[] {960, 800, 480, 800, 0}, "after a new size");
+        checkScrollInfo(new int[] {960, 800, 480, 800, -240}, "after a new size");
         f.detachAll(home);
     }
 
     /**
      * Each size and page reaches setScrollInfo before the next step, and touches follow the page.
      */
-    static void geometry() {
+    @Test
+    public void scrollInfo() {
         HostFixture f = new HostFixture();
         Window window = new Window("home", WIDTH, HEIGHT);
         PondHost.Viewport home = f.shownViewport(window);
@@ -116,29 +122,31 @@ public final class PondHostTest {
             window.width = width;
             window.height = height;
             home.surfaceChanged(width, height);
-            home.offsetsChanged(xOffset);
+            home.offsetsChanged(xOffset, 1.0f);
             int start = f.log.calls.size();
             f.frames(1);
             String when = width + "x" + height + " at offset " + xOffset;
             checkScrollInfo(expected, when);
-            check(f.log.since(start).get(0).equals(geometry(expected)),
-                when + ": the geometry did not come before the step: " + f.log.since(start));
-            check(TestGl.width() == width && TestGl.height() == height, when + ": surface size");
+            check(f.log.since(start).get(0).equals(scrollInfoCall(expected)),
+                when + ": the scroll info did not come before the step: " + f.log.since(start));
+            check(NativeHarness.width() == width && NativeHarness.height() == height,
+                when + ": surface size");
         }
         // A tap at surface x 100 on the last page is at scene x 100 + 500.
-        home.offsetsChanged(1.0f);
+        home.offsetsChanged(1.0f, 1.0f);
         home.touch(100.0f, 200.0f);
         home.motion(110.0f, 210.0f);
         int start = f.log.calls.size();
         f.frames(1);
-        check(f.log.since(start).equals(Arrays.asList(geometry(1000, 900, 500, 900, -500),
+        check(f.log.since(start).equals(Arrays.asList(scrollInfoCall(1000, 900, 500, 900, -500),
                   "touch 600.0 200.0", "motion 610.0 210.0", "step " + ONE_FRAME, "render")),
             "a touch on the last page: " + f.log.since(start));
         f.detachAll(home);
     }
 
     /** While nothing is visible there is no step, no render, no GL and no frame asked for. */
-    static void invisible() {
+    @Test
+    public void invisible() {
         HostFixture f = new HostFixture();
         Window window = new Window("home", WIDTH, HEIGHT);
         PondHost.Viewport home = f.shownViewport(window);
@@ -149,37 +157,38 @@ public final class PondHostTest {
         int requests = f.pacer.frameRequests;
         int makeCurrent = f.gl.makeCurrentCalls;
         int swaps = window.frames;
-        float clock = TestGl.clock();
-        byte[] scene = TestGl.sceneBytes();
+        float clock = NativeHarness.clock();
+        byte[] scene = NativeHarness.sceneBytes();
         // Stray frames and events change nothing.
         f.frames(30);
-        home.offsetsChanged(0.5f);
+        home.offsetsChanged(1.0f, 1.0f);
         f.host.runEvents();
         f.frames(30);
         check(f.log.calls.size() == calls, "native calls while invisible: " + f.log.since(calls));
         check(f.pacer.frameRequests == requests, "frames were asked for while invisible");
         check(f.gl.makeCurrentCalls == makeCurrent && window.frames == swaps,
             "GL was used while invisible");
-        check(TestGl.clock() == clock && Arrays.equals(TestGl.sceneBytes(), scene),
+        check(NativeHarness.clock() == clock && Arrays.equals(NativeHarness.sceneBytes(), scene),
             "the pond moved while invisible");
         // Shown again, it goes on where it stopped.
         home.visibilityChanged(true);
         f.host.runEvents();
         check(f.pacer.frameRequests == requests + 1, "no frame asked for when shown again");
         f.frames(1);
-        check(f.log.since(calls).equals(
-                  Arrays.asList(geometry(720, 640, 360, 640, -180), "step " + NO_STEP, "render")),
+        check(f.log.since(calls).equals(Arrays.asList(
+                  scrollInfoCall(720, 640, 360, 640, -360), "step " + NO_STEP, "render")),
             "the first frame when shown again: " + f.log.since(calls));
         f.detachAll(home);
     }
 
     /** A pause, with the screen off or with the frames held up, never reaches the pond whole. */
-    static void pauses() {
+    @Test
+    public void pauses() {
         HostFixture f = new HostFixture();
         Window window = new Window("home", WIDTH, HEIGHT);
         PondHost.Viewport home = f.shownViewport(window);
         f.frames(300);
-        float maxStep = (float) PondHost.MAX_STEP_SECONDS;
+        float maxStep = (float) PondHost.LONGEST_STEP;
         // {seconds, whether the wallpaper is hidden meanwhile, the first step after it}
         Object[][] cases = {
             {300L, true, NO_STEP},
@@ -193,7 +202,7 @@ public final class PondHostTest {
             float firstStep = (Float) c[2];
             String what = seconds + " s " + (hidden ? "hidden" : "without frames");
             int[] before = HostFixture.live();
-            float clock = TestGl.clock();
+            float clock = NativeHarness.clock();
             if (hidden) {
                 home.visibilityChanged(false);
                 f.frames(1);
@@ -206,7 +215,7 @@ public final class PondHostTest {
             f.frames(1);
             check(f.log.since(start).contains("step " + firstStep),
                 what + ": first step " + f.log.since(start));
-            check(TestGl.clock() == clock + firstStep, what + ": the clock jumped");
+            check(NativeHarness.clock() == clock + firstStep, what + ": the clock jumped");
             f.frames(150);
             int[] after = HostFixture.live();
             check(after[0] >= before[0] - 3 && after[0] > 20,
@@ -219,7 +228,8 @@ public final class PondHostTest {
      * At most the cap's frame rate on any display, every frame stepped by its own length; the
      * frames in between are not asked for, and a frame that comes anyway draws nothing.
      */
-    static void pacing() {
+    @Test
+    public void pacing() {
         // {cap, display refresh in Hz, steps in two seconds}
         int[][] cases = {{30, 60, 60}, {30, 120, 60}, {30, 90, 60}, {30, 30, 60}, {60, 60, 120},
             {60, 120, 120}, {30, 24, 48}};
@@ -256,35 +266,46 @@ public final class PondHostTest {
     }
 
     /** The home screen and the picker's preview share one pond and one renderer. */
-    static void engines() throws InterruptedException {
+    @Test
+    public void engines() throws InterruptedException {
         HostFixture f = new HostFixture();
         Window homeWindow = new Window("home", WIDTH, HEIGHT);
         PondHost.Viewport home = f.shownViewport(homeWindow);
         f.frames(60);
-        float clock = TestGl.clock();
+        float clock = NativeHarness.clock();
 
-        // The picker opens its preview over the home screen: both are visible for a while.
+        // The picker opens its preview over the home screen: both are visible for a while, and
+        // both are drawn each frame, each at its own size and page. The pond steps once a frame;
+        // the second engine's zero step only derives its view.
         Window previewWindow = new Window("preview", 300, 500);
         PondHost.Viewport preview = f.shownViewport(previewWindow);
         int start = f.log.calls.size();
-        f.frames(20);
+        f.frames(1);
+        check(f.log.since(start).equals(Arrays.asList(scrollInfoCall(600, 500, 300, 500, -150),
+                  "step " + ONE_FRAME, "render", scrollInfoCall(720, 640, 360, 640, -180),
+                  "step " + NO_STEP, "render")),
+            "a frame with two engines visible: " + f.log.since(start));
+        f.frames(19);
         home.visibilityChanged(false);
         f.frames(40);
         check(f.log.count("initScene") == 1, "the preview seeded the pond again");
-        check(TestGl.clock() > clock, "the preview reset the clock");
+        check(NativeHarness.clock() > clock, "the preview reset the clock");
         check(f.log.count("initRenderer") == 1, "a renderer again in the same context");
-        check(f.log.since(start).stream().filter(s -> s.startsWith("step ")).count() == 60,
-            "not one step a frame with two engines visible");
-        check(homeWindow.frames == 60 && previewWindow.frames == 60,
+        List<String> steps = f.log.since(start);
+        steps.removeIf(s -> !s.startsWith("step "));
+        check(steps.stream().filter(s -> !s.equals("step " + NO_STEP)).count() == 60
+                && steps.size() == 80,
+            "not one step a frame with two engines visible: " + steps.size() + " steps");
+        check(homeWindow.frames == 80 && previewWindow.frames == 60,
             "frames went to " + homeWindow.frames + " home, " + previewWindow.frames + " preview");
-        checkScrollInfo(new int[] {600, 500, 300, 500, 0}, "drawing the preview");
+        checkScrollInfo(new int[] {600, 500, 300, 500, -150}, "drawing the preview");
 
         // The preview goes. Its surface is released before surfaceDestroyed returns on the
         // main thread, which waits for the render thread.
         preview.visibilityChanged(false);
         Thread main = new Thread(preview::surfaceDestroyed, "main");
         main.start();
-        while (main.getState() != Thread.State.WAITING && main.isAlive()) {
+        while (main.getState() != Thread.State.TIMED_WAITING && main.isAlive()) {
             Thread.yield();
         }
         check(main.isAlive(), "surfaceDestroyed returned before the render thread had run");
@@ -295,20 +316,21 @@ public final class PondHostTest {
             "released surfaces: " + f.gl.releasedSurfaces);
         preview.detach();
         home.visibilityChanged(true);
-        clock = TestGl.clock();
+        clock = NativeHarness.clock();
         f.frames(30);
         check(f.log.count("clearScene") == 0, "the preview cleared the pond");
-        check(TestGl.clock() > clock, "the home pond stopped");
-        check(homeWindow.frames == 90, "the home screen was not drawn");
-        checkScrollInfo(new int[] {720, 640, 360, 640, 0}, "drawing the home screen again");
-        check(TestGl.width() == WIDTH && TestGl.height() == HEIGHT && HostFixture.litPixels() > 200,
+        check(NativeHarness.clock() > clock, "the home pond stopped");
+        check(homeWindow.frames == 110, "the home screen was not drawn");
+        checkScrollInfo(new int[] {720, 640, 360, 640, -180}, "drawing the home screen again");
+        check(NativeHarness.width() == WIDTH && NativeHarness.height() == HEIGHT
+                && HostFixture.litPixels() > 200,
             "the home pond was not drawn at its size");
 
         // Another host cannot take the library while this one owns it.
         HostFixture other = new HostFixture();
         boolean refused = false;
         try {
-            other.host.attach();
+            other.attach();
         } catch (IllegalStateException e) {
             refused = true;
         }
@@ -317,10 +339,10 @@ public final class PondHostTest {
         // The home screen goes too: the pond goes with it.
         home.surfaceDestroyed();
         f.detachAll(home);
-        check(f.log.count("clearScene") == 1 && TestGl.sceneBytes() == null,
+        check(f.log.count("clearScene") == 1 && NativeHarness.sceneBytes() == null,
             "the pond outlived its engines");
         check(f.gl.releases == 1, "the context outlived its engines");
-        PondHost.Viewport next = other.host.attach();
+        PondHost.Viewport next = other.attach();
         other.detachAll(next);
     }
 
@@ -334,7 +356,7 @@ public final class PondHostTest {
             f.gl.loseContext();
         }
         f.frames(10);
-        byte[] pixels = TestGl.readPixels();
+        byte[] pixels = NativeHarness.readPixels();
         renderers[0] = f.log.count("initRenderer");
         renderers[1] = f.gl.contexts;
         check(HostFixture.litPixels() > 200, "the pond was not drawn");
@@ -343,7 +365,8 @@ public final class PondHostTest {
     }
 
     /** A new context gets a renderer of its own, and draws exactly what the old one would. */
-    static void context() {
+    @Test
+    public void context() {
         int[] kept = new int[2];
         int[] lost = new int[2];
         byte[] expected = pondAfterContexts(false, kept);
@@ -401,7 +424,8 @@ public final class PondHostTest {
      * between frames, and the pond is exactly what the same events give when they are applied on
      * the render thread at the same frame boundaries.
      */
-    static void threads() throws InterruptedException {
+    @Test
+    public void threads() throws InterruptedException {
         // The first run: a render thread runs frames while four others send events.
         final HostFixture f = new HostFixture();
         final Window window = new Window("home", WIDTH, HEIGHT);
@@ -437,7 +461,7 @@ public final class PondHostTest {
         Runnable scrolling = () -> {
             for (int i = 0; i < EVENTS; ++i) {
                 awaitFrames(done, 3 * i + 1);
-                home.offsetsChanged(xOffset(i));
+                home.offsetsChanged(xOffset(i), 1.0f);
             }
         };
         Runnable resizing = () -> {
@@ -471,7 +495,7 @@ public final class PondHostTest {
             sentX.put(300.5f + i, motionX(i));
             sentX.put(400.5f + i, motionX(i) + 1);
         }
-        // The page each geometry was passed at: its width and viewOffsetX give xOffset.
+        // The page each scroll info was passed at: its width and viewOffsetX give xOffset.
         Map<String, Float> xOffsets = new HashMap<>();
         for (int i = 0; i < EVENTS; ++i) {
             for (int width : new int[] {width(0), width(1)}) {
@@ -483,7 +507,7 @@ public final class PondHostTest {
         float lastTouchY = 0.0f;
         float[] lastMotionY = {0.0f, 0.0f};
         int offset = 0;
-        String lastGeometry = "";
+        String lastScrollInfo = "";
         int touches = 0;
         int motions = 0;
         String previous = "";
@@ -496,7 +520,7 @@ public final class PondHostTest {
                 check(previous.startsWith("step "), "render without a step before it");
             } else if (p[0].equals("setScrollInfo")) {
                 offset = Integer.parseInt(p[5]);
-                lastGeometry = call;
+                lastScrollInfo = call;
                 between.add(call);
             } else if (p[0].equals("touch") || p[0].equals("motion")) {
                 check(!previous.startsWith("step "), call + " between a step and its render");
@@ -522,11 +546,11 @@ public final class PondHostTest {
         check(boundaries.size() == done[0], "not every frame was drawn");
         int lastWidth = width(SIZES - 1);
         int lastHeight = height(SIZES - 1);
-        check(lastGeometry.equals(geometry(2 * lastWidth, lastHeight, lastWidth, lastHeight,
+        check(lastScrollInfo.equals(scrollInfoCall(2 * lastWidth, lastHeight, lastWidth, lastHeight,
                   -Math.round(xOffset(EVENTS - 1) * lastWidth))),
-            "the last size and page sent were not the last passed: " + lastGeometry);
-        byte[] expectedScene = TestGl.sceneBytes();
-        float expectedClock = TestGl.clock();
+            "the last size and page sent were not the last passed: " + lastScrollInfo);
+        byte[] expectedScene = NativeHarness.sceneBytes();
+        float expectedClock = NativeHarness.clock();
         List<String> expectedCalls = new ArrayList<>(f.log.calls);
         // The render thread has ended; this one takes its place to let go of the pond.
         f.pacer.renderThread = Thread.currentThread();
@@ -537,7 +561,7 @@ public final class PondHostTest {
         window.width = WIDTH;
         window.height = HEIGHT;
         PondHost.Viewport replayed = g.shownViewport(window);
-        float page = 0.0f;
+        float page = PondHost.MIDDLE;
         for (List<String> events : boundaries) {
             for (String call : events) {
                 String[] p = call.split(" ");
@@ -551,7 +575,7 @@ public final class PondHostTest {
                     }
                     float xOffset = xOffsets.get(width + " " + p[5]);
                     if (xOffset != page) {
-                        replayed.offsetsChanged(xOffset);
+                        replayed.offsetsChanged(xOffset, 1.0f);
                         page = xOffset;
                     }
                 } else {
@@ -566,48 +590,9 @@ public final class PondHostTest {
             g.frames(1);
         }
         check(g.log.calls.equals(expectedCalls), "the replay made other calls");
-        check(Arrays.equals(TestGl.sceneBytes(), expectedScene) && TestGl.clock() == expectedClock,
+        check(Arrays.equals(NativeHarness.sceneBytes(), expectedScene)
+                && NativeHarness.clock() == expectedClock,
             "the replay gave another pond");
         g.detachAll(replayed);
-    }
-
-    public static void main(String[] args) {
-        String name = args.length > 0 ? args[0] : "";
-        try {
-            switch (name) {
-                case "seeding":
-                    seeding();
-                    break;
-                case "geometry":
-                    geometry();
-                    break;
-                case "invisible":
-                    invisible();
-                    break;
-                case "pauses":
-                    pauses();
-                    break;
-                case "pacing":
-                    pacing();
-                    break;
-                case "engines":
-                    engines();
-                    break;
-                case "context":
-                    context();
-                    break;
-                case "threads":
-                    threads();
-                    break;
-                default:
-                    System.out.println("pond host test " + name + ": failed: no such case");
-                    System.exit(2);
-            }
-        } catch (AssertionError | InterruptedException | RuntimeException e) {
-            System.out.println("pond host test " + name + ": failed: " + e);
-            e.printStackTrace(System.out);
-            System.exit(1);
-        }
-        System.out.println("pond host test " + name + ": passed");
     }
 }

@@ -1,6 +1,6 @@
 // The test's stand-in for the Android surface and its window into the library, for the JVM
 // tests: a Mesa EGL pbuffer context made current for the calling thread, the frame read back,
-// lrand48 seeded, and the library's exported globals read. Native methods of TestGl.
+// lrand48 seeded, and the library's exported globals read. Native methods of NativeHarness.
 #include <GLES2/gl2.h>
 #include <dlfcn.h>
 #include <jni.h>
@@ -10,6 +10,7 @@
 #include "simulation/scene.h"
 #include "simulation/world.h"
 #include "support/headless_context.h"
+#include "support/scenes.h"
 
 namespace {
 
@@ -24,38 +25,40 @@ const float* libraryClock = nullptr;
 
 extern "C" {
 
-JNIEXPORT jstring JNICALL Java_com_vantoquell_hosttest_TestGl_open(JNIEnv* env, jclass, jint width,
-                                                                   jint height) {
+JNIEXPORT jstring JNICALL Java_com_vantoquell_hosttest_NativeHarness_open(JNIEnv* env, jclass,
+                                                                          jint width, jint height) {
     delete context;
     context = new HeadlessContext(width, height);
     return context->ok() ? nullptr : env->NewStringUTF(context->error().c_str());
 }
 
-JNIEXPORT jboolean JNICALL Java_com_vantoquell_hosttest_TestGl_resize(JNIEnv*, jclass, jint width,
-                                                                      jint height) {
+JNIEXPORT jboolean JNICALL Java_com_vantoquell_hosttest_NativeHarness_resize(JNIEnv*, jclass,
+                                                                             jint width,
+                                                                             jint height) {
     return context != nullptr && context->resize(width, height);
 }
 
-JNIEXPORT jboolean JNICALL Java_com_vantoquell_hosttest_TestGl_makeCurrent(JNIEnv*, jclass) {
+JNIEXPORT jboolean JNICALL Java_com_vantoquell_hosttest_NativeHarness_makeCurrent(JNIEnv*, jclass) {
     return context != nullptr && context->makeCurrent();
 }
 
-JNIEXPORT jint JNICALL Java_com_vantoquell_hosttest_TestGl_width(JNIEnv*, jclass) {
+JNIEXPORT jint JNICALL Java_com_vantoquell_hosttest_NativeHarness_width(JNIEnv*, jclass) {
     return context != nullptr ? context->width() : 0;
 }
 
-JNIEXPORT jint JNICALL Java_com_vantoquell_hosttest_TestGl_height(JNIEnv*, jclass) {
+JNIEXPORT jint JNICALL Java_com_vantoquell_hosttest_NativeHarness_height(JNIEnv*, jclass) {
     return context != nullptr ? context->height() : 0;
 }
 
-JNIEXPORT void JNICALL Java_com_vantoquell_hosttest_TestGl_clear(JNIEnv*, jclass, jint red,
-                                                                 jint green, jint blue) {
+JNIEXPORT void JNICALL Java_com_vantoquell_hosttest_NativeHarness_clear(JNIEnv*, jclass, jint red,
+                                                                        jint green, jint blue) {
     glClearColor(static_cast<float>(red) / 255.0f, static_cast<float>(green) / 255.0f,
                  static_cast<float>(blue) / 255.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
-JNIEXPORT jbyteArray JNICALL Java_com_vantoquell_hosttest_TestGl_readPixels(JNIEnv* env, jclass) {
+JNIEXPORT jbyteArray JNICALL Java_com_vantoquell_hosttest_NativeHarness_readPixels(JNIEnv* env,
+                                                                                   jclass) {
     if (context == nullptr) {
         return nullptr;
     }
@@ -71,18 +74,19 @@ JNIEXPORT jbyteArray JNICALL Java_com_vantoquell_hosttest_TestGl_readPixels(JNIE
     return pixels;
 }
 
-JNIEXPORT void JNICALL Java_com_vantoquell_hosttest_TestGl_close(JNIEnv*, jclass) {
+JNIEXPORT void JNICALL Java_com_vantoquell_hosttest_NativeHarness_close(JNIEnv*, jclass) {
     delete context;
     context = nullptr;
 }
 
-JNIEXPORT void JNICALL Java_com_vantoquell_hosttest_TestGl_seed(JNIEnv*, jclass, jint seed) {
+JNIEXPORT void JNICALL Java_com_vantoquell_hosttest_NativeHarness_seed(JNIEnv*, jclass, jint seed) {
     srand48(seed);
 }
 
 // Finds the globals of the library at path, which must already be loaded; null on success.
-JNIEXPORT jstring JNICALL Java_com_vantoquell_hosttest_TestGl_bindLibrary(JNIEnv* env, jclass,
-                                                                          jstring path) {
+JNIEXPORT jstring JNICALL Java_com_vantoquell_hosttest_NativeHarness_bindLibrary(JNIEnv* env,
+                                                                                 jclass,
+                                                                                 jstring path) {
     const char* file = env->GetStringUTFChars(path, nullptr);
     void* library = dlopen(file, RTLD_LAZY | RTLD_NOLOAD);
     env->ReleaseStringUTFChars(path, file);
@@ -101,7 +105,8 @@ JNIEXPORT jstring JNICALL Java_com_vantoquell_hosttest_TestGl_bindLibrary(JNIEnv
 }
 
 // The scene block's bytes, or null when there is no scene.
-JNIEXPORT jbyteArray JNICALL Java_com_vantoquell_hosttest_TestGl_sceneBytes(JNIEnv* env, jclass) {
+JNIEXPORT jbyteArray JNICALL Java_com_vantoquell_hosttest_NativeHarness_sceneBytes(JNIEnv* env,
+                                                                                   jclass) {
     const Scene* s = *librarySceneSlot;
     if (s == nullptr) {
         return nullptr;
@@ -114,16 +119,14 @@ JNIEXPORT jbyteArray JNICALL Java_com_vantoquell_hosttest_TestGl_sceneBytes(JNIE
 }
 
 // Live microbes and live food particles of the scene; {-1, -1} when there is no scene.
-JNIEXPORT jintArray JNICALL Java_com_vantoquell_hosttest_TestGl_liveRecords(JNIEnv* env, jclass) {
+JNIEXPORT jintArray JNICALL Java_com_vantoquell_hosttest_NativeHarness_liveRecords(JNIEnv* env,
+                                                                                   jclass) {
     jint counts[2] = {-1, -1};
     if (const Scene* s = *librarySceneSlot) {
-        counts[0] = counts[1] = 0;
-        for (const Microbe& m : s->microbes) {
-            counts[0] += isLive(m) ? 1 : 0;
-        }
-        for (const Food& f : s->food) {
-            counts[1] += isLive(f) ? 1 : 0;
-        }
+        // Only the microbes and the food are read: the bounds and the clock do not matter.
+        const vtest::LiveCounts live = vtest::countLive(*s, 0.0f, 0.0f);
+        counts[0] = live.microbes;
+        counts[1] = live.food;
     }
     jintArray result = env->NewIntArray(2);
     if (result != nullptr) {
@@ -132,7 +135,8 @@ JNIEXPORT jintArray JNICALL Java_com_vantoquell_hosttest_TestGl_liveRecords(JNIE
     return result;
 }
 
-JNIEXPORT jintArray JNICALL Java_com_vantoquell_hosttest_TestGl_scrollInfo(JNIEnv* env, jclass) {
+JNIEXPORT jintArray JNICALL Java_com_vantoquell_hosttest_NativeHarness_scrollInfo(JNIEnv* env,
+                                                                                  jclass) {
     const jint fields[5] = {libraryScrollInfo->worldWidth, libraryScrollInfo->worldHeight,
                             libraryScrollInfo->viewWidth, libraryScrollInfo->viewHeight,
                             libraryScrollInfo->viewOffsetX};
@@ -143,7 +147,7 @@ JNIEXPORT jintArray JNICALL Java_com_vantoquell_hosttest_TestGl_scrollInfo(JNIEn
     return result;
 }
 
-JNIEXPORT jfloat JNICALL Java_com_vantoquell_hosttest_TestGl_clock(JNIEnv*, jclass) {
+JNIEXPORT jfloat JNICALL Java_com_vantoquell_hosttest_NativeHarness_clock(JNIEnv*, jclass) {
     return *libraryClock;
 }
 }

@@ -1,4 +1,4 @@
-#include "support/gl_recorder.h"
+#include "support/platform_recorder.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -6,48 +6,48 @@
 
 #include "render/gl_functions.h"
 
-GlRecorder* GlRecorder::current = nullptr;
+PlatformRecorder* PlatformRecorder::current = nullptr;
 
-GlRecorder::GlRecorder(const void* base, std::size_t size, const std::string& name)
+PlatformRecorder::PlatformRecorder(const void* base, std::size_t size, const std::string& name)
     : base_(static_cast<const char*>(base)), size_(size), name_(name) {
     current = this;
 }
 
-GlRecorder::~GlRecorder() {
+PlatformRecorder::~PlatformRecorder() {
     current = nullptr;
 }
 
-void GlRecorder::clear() {
+void PlatformRecorder::clear() {
     calls_.clear();
     infoLogs_.clear();
 }
 
-void GlRecorder::nameText(const char* text, const std::string& name) {
+void PlatformRecorder::nameText(const char* text, const std::string& name) {
     names_.emplace_back(text, name);
 }
 
-void GlRecorder::queueErrors(const std::vector<GLenum>& errors) {
+void PlatformRecorder::queueErrors(const std::vector<GLenum>& errors) {
     queuedErrors_.insert(queuedErrors_.end(), errors.begin(), errors.end());
 }
 
-void GlRecorder::reportLogLength(GLint length) {
+void PlatformRecorder::reportLogLength(GLint length) {
     overrideLogLength_ = true;
     logLength_ = length;
 }
 
-void GlRecorder::failMallocs(int count) {
+void PlatformRecorder::failMallocs(int count) {
     failingMallocs_ = count;
 }
 
-void GlRecorder::record(std::string call) {
+void PlatformRecorder::record(std::string call) {
     calls_.push_back(std::move(call));
 }
 
-void GlRecorder::recordInfoLog(const char* text) {
+void PlatformRecorder::recordInfoLog(const char* text) {
     infoLogs_.emplace_back(text);
 }
 
-bool GlRecorder::queuedError(GLenum& error) {
+bool PlatformRecorder::queuedError(GLenum& error) {
     if (queuedErrors_.empty()) {
         return false;
     }
@@ -56,14 +56,14 @@ bool GlRecorder::queuedError(GLenum& error) {
     return true;
 }
 
-bool GlRecorder::reportedLogLength(GLint& length) const {
+bool PlatformRecorder::reportedLogLength(GLint& length) const {
     if (overrideLogLength_) {
         length = logLength_;
     }
     return overrideLogLength_;
 }
 
-bool GlRecorder::failingMalloc() {
+bool PlatformRecorder::failingMalloc() {
     if (failingMallocs_ == 0) {
         return false;
     }
@@ -71,7 +71,7 @@ bool GlRecorder::failingMalloc() {
     return true;
 }
 
-std::string GlRecorder::pointer(const void* p) const {
+std::string PlatformRecorder::pointer(const void* p) const {
     if (p == nullptr) {
         return "null";
     }
@@ -82,7 +82,7 @@ std::string GlRecorder::pointer(const void* p) const {
     return "other";
 }
 
-std::string GlRecorder::text(const char* s) const {
+std::string PlatformRecorder::text(const char* s) const {
     for (const auto& [t, name] : names_) {
         if (t == s) {
             return name;
@@ -147,13 +147,13 @@ std::string n(long long value) {
 
 // Records when a recorder is running.
 void note(const std::string& call) {
-    if (GlRecorder::current != nullptr) {
-        GlRecorder::current->record(call);
+    if (PlatformRecorder::current != nullptr) {
+        PlatformRecorder::current->record(call);
     }
 }
 
 std::string pointer(const void* p) {
-    return GlRecorder::current != nullptr ? GlRecorder::current->pointer(p) : "";
+    return PlatformRecorder::current != nullptr ? PlatformRecorder::current->pointer(p) : "";
 }
 
 }  // namespace
@@ -165,7 +165,7 @@ extern "C" {
 GLenum __real_glGetError();
 GLenum __wrap_glGetError() {
     GLenum error;
-    if (GlRecorder::current == nullptr || !GlRecorder::current->queuedError(error)) {
+    if (PlatformRecorder::current == nullptr || !PlatformRecorder::current->queuedError(error)) {
         error = __real_glGetError();
     }
     note("glGetError() = " + (error == GL_NO_ERROR ? "GL_NO_ERROR" : glEnumName(error)));
@@ -184,10 +184,10 @@ void __real_glShaderSource(GLuint shader, GLsizei count, const GLchar* const* st
 void __wrap_glShaderSource(GLuint shader, GLsizei count, const GLchar* const* string,
                            const GLint* length) {
     __real_glShaderSource(shader, count, string, length);
-    if (GlRecorder::current != nullptr) {
+    if (PlatformRecorder::current != nullptr) {
         std::string texts;
         for (GLsizei i = 0; i < count; ++i) {
-            texts += (i > 0 ? ", " : "") + GlRecorder::current->text(string[i]);
+            texts += (i > 0 ? ", " : "") + PlatformRecorder::current->text(string[i]);
         }
         note("glShaderSource(" + n(shader) + ", " + n(count) + ", {" + texts + "}, " +
              (length == nullptr ? "null" : "lengths") + ")");
@@ -211,8 +211,8 @@ void __wrap_glGetShaderInfoLog(GLuint shader, GLsizei bufSize, GLsizei* length, 
     __real_glGetShaderInfoLog(shader, bufSize, length, infoLog);
     note("glGetShaderInfoLog(" + n(shader) + ", " + n(bufSize) + ", " +
          (length == nullptr ? "null" : "length") + ")");
-    if (GlRecorder::current != nullptr) {
-        GlRecorder::current->recordInfoLog(infoLog);
+    if (PlatformRecorder::current != nullptr) {
+        PlatformRecorder::current->recordInfoLog(infoLog);
     }
 }
 
@@ -244,8 +244,8 @@ void __wrap_glLinkProgram(GLuint program) {
 void __real_glGetProgramiv(GLuint program, GLenum pname, GLint* params);
 void __wrap_glGetProgramiv(GLuint program, GLenum pname, GLint* params) {
     __real_glGetProgramiv(program, pname, params);
-    if (GlRecorder::current != nullptr && pname == GL_INFO_LOG_LENGTH) {
-        GlRecorder::current->reportedLogLength(*params);
+    if (PlatformRecorder::current != nullptr && pname == GL_INFO_LOG_LENGTH) {
+        PlatformRecorder::current->reportedLogLength(*params);
     }
     note("glGetProgramiv(" + n(program) + ", " + glEnumName(pname) + ") = " + n(*params));
 }
@@ -255,8 +255,8 @@ void __wrap_glGetProgramInfoLog(GLuint program, GLsizei bufSize, GLsizei* length
     __real_glGetProgramInfoLog(program, bufSize, length, infoLog);
     note("glGetProgramInfoLog(" + n(program) + ", " + n(bufSize) + ", " +
          (length == nullptr ? "null" : "length") + ")");
-    if (GlRecorder::current != nullptr) {
-        GlRecorder::current->recordInfoLog(infoLog);
+    if (PlatformRecorder::current != nullptr) {
+        PlatformRecorder::current->recordInfoLog(infoLog);
     }
 }
 
@@ -361,7 +361,7 @@ void __wrap_glDrawArrays(GLenum mode, GLint first, GLsizei count) {
 
 void* __real_malloc(std::size_t size);
 void* __wrap_malloc(std::size_t size) {
-    if (GlRecorder::current != nullptr && GlRecorder::current->failingMalloc()) {
+    if (PlatformRecorder::current != nullptr && PlatformRecorder::current->failingMalloc()) {
         return nullptr;
     }
     return __real_malloc(size);

@@ -1,4 +1,4 @@
-// What the rendering tests share: one headless Mesa context per test suite, made current before
+// What the tests that draw share: one headless Mesa context per test suite, made current before
 // each test with no GL error left pending, and the Android log captured during the test.
 #pragma once
 
@@ -10,7 +10,7 @@
 #include "support/headless_context.h"
 #include "support/log_capture.h"
 
-class GlTest : public ::testing::Test {
+class ContextAndLogTest : public ::testing::Test {
   protected:
     static constexpr int kWidth = 320;
     static constexpr int kHeight = 240;

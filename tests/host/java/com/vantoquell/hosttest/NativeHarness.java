@@ -4,10 +4,10 @@ package com.vantoquell.hosttest;
  * The tests' native helper: a Mesa EGL pbuffer context in place of the Android surface, and a
  * look at the library's exported globals.
  */
-public final class TestGl {
-    static { System.load(System.getProperty("vantoquell.testgl")); }
+public final class NativeHarness {
+    static { System.load(System.getProperty("vantoquell.harness")); }
 
-    private TestGl() {}
+    private NativeHarness() {}
 
     /**
      * Creates a context with a surface of the given size and makes it current on this thread,

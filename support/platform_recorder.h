@@ -1,6 +1,8 @@
-// Records the GL calls made in a test binary, in order and with their arguments, while each
-// call goes on to Mesa unchanged. The binary is linked with --wrap for each GL function the
-// library calls (render/gl_functions.h), so the calls land in this file's __wrap_ functions first.
+// Stands between the library and its platform in a test binary: records the GL calls made, in
+// order and with their arguments, while each call goes on to Mesa unchanged, and plays the
+// platform's faults on request (GL errors, info log lengths, failing mallocs). The binary is linked
+// with --wrap for each GL function the library calls (render/gl_functions.h), so the calls land in
+// this file's __wrap_ functions first.
 //
 // A call is kept as one line of text, for example
 //   glVertexAttribPointer(1, 3, GL_FLOAT, GL_TRUE, 52, scene+24)
@@ -8,7 +10,7 @@
 // with GL's result after " = ", enums by name, floats with all their digits, and pointers into
 // the block given to the constructor as offsets from its start.
 //
-// The recorder also plays the few faults that Mesa cannot be made to show on request.
+// The faults are the few that Mesa and the C library cannot be made to show on request.
 #pragma once
 
 #include <GLES2/gl2.h>
@@ -17,15 +19,15 @@
 #include <string>
 #include <vector>
 
-class GlRecorder {
+class PlatformRecorder {
   public:
     // Starts recording. Pointers into [base, base + size) are written as name+offset.
-    explicit GlRecorder(const void* base = nullptr, std::size_t size = 0,
-                        const std::string& name = "scene");
+    explicit PlatformRecorder(const void* base = nullptr, std::size_t size = 0,
+                              const std::string& name = "scene");
     // Stops recording and forgets every fault still queued.
-    ~GlRecorder();
-    GlRecorder(const GlRecorder&) = delete;
-    GlRecorder& operator=(const GlRecorder&) = delete;
+    ~PlatformRecorder();
+    PlatformRecorder(const PlatformRecorder&) = delete;
+    PlatformRecorder& operator=(const PlatformRecorder&) = delete;
 
     const std::vector<std::string>& calls() const { return calls_; }
     // The texts that glGetShaderInfoLog and glGetProgramInfoLog returned, in call order.
@@ -43,7 +45,7 @@ class GlRecorder {
     void failMallocs(int count);
 
     // Used by the wrappers.
-    static GlRecorder* current;
+    static PlatformRecorder* current;
     void record(std::string call);
     void recordInfoLog(const char* text);
     std::string pointer(const void* p) const;

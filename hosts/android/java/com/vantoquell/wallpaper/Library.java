@@ -1,0 +1,65 @@
+package com.vantoquell.wallpaper;
+
+/** The library's eight methods, as PondHost calls them, so that tests can watch the calls go by. */
+interface Library {
+    void initScene();
+
+    void clearScene();
+
+    void initRenderer();
+
+    void setScrollInfo(
+        int worldWidth, int worldHeight, int viewWidth, int viewHeight, int viewOffsetX);
+
+    void step(float dt);
+
+    void render();
+
+    void touch(float x, float y);
+
+    void motion(float x, float y);
+
+    /** The library itself. */
+    Library NATIVE = new Library() {
+        @Override
+        public void initScene() {
+            Native.initScene();
+        }
+
+        @Override
+        public void clearScene() {
+            Native.clearScene();
+        }
+
+        @Override
+        public void initRenderer() {
+            Native.initRenderer();
+        }
+
+        @Override
+        public void setScrollInfo(
+            int worldWidth, int worldHeight, int viewWidth, int viewHeight, int viewOffsetX) {
+            Native.setScrollInfo(worldWidth, worldHeight, viewWidth, viewHeight, viewOffsetX);
+        }
+
+        @Override
+        public void step(float dt) {
+            Native.step(dt);
+        }
+
+        @Override
+        public void render() {
+            Native.render();
+        }
+
+        @Override
+        public void touch(float x, float y) {
+            Native.touch(x, y);
+        }
+
+        @Override
+        public void motion(float x, float y) {
+            Native.motion(x, y);
+        }
+    };
+}
