@@ -29,6 +29,8 @@ WERROR ?= $(if $(CI),ON,OFF)
 CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOQUELL_WERROR=$(WERROR)
 DEPS ?= 1
 BENCH_REPETITIONS ?= 10
+BENCH_ROUNDS ?= 100
+BENCH_CPU ?=
 # The formatters are pinned: another version formats differently. Debian 12 has these.
 CLANG_FORMAT ?= clang-format-14
 CMAKE_FORMAT ?= cmake-format
@@ -142,12 +144,13 @@ store-images: configure
 	bash scripts/store-images.sh $(BUILD)/hosts/preview/vantoquell-preview \
 		hosts/android/app/src/main/res/drawable-nodpi/pond_thumbnail.png hosts/android/app/listing
 
-# The step benchmarks, library and literal side by side, then the table of their medians. The
-# machine should be otherwise idle; on a busy one, medians of repetitions are still noisy.
+# The step benchmarks: per layout, the library, the literal scan and the floor in turn on the same
+# replays (BENCH_ROUNDS rounds, on one core), the table of their ratios, then the frames. On a
+# busy machine choose a quiet core for the rounds: make bench BENCH_CPU=3.
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target step_benchmark
-	$(BUILD)/bench/step_benchmark --benchmark_repetitions=$(BENCH_REPETITIONS) \
-		--benchmark_report_aggregates_only=true
+	$(BUILD)/bench/step_benchmark --rounds=$(BENCH_ROUNDS) $(if $(BENCH_CPU),--cpu=$(BENCH_CPU)) \
+		--benchmark_repetitions=$(BENCH_REPETITIONS) --benchmark_report_aggregates_only=true
 
 # The web page: the library and its host compiled with Emscripten, into $(WEB_OUT).
 web:
@@ -164,7 +167,7 @@ endif
 	@echo "and open http://127.0.0.1:8000/ (?seed=N for another pond)."
 
 # The simulation, bridge and determinism tests built with em++ and run under Node, then the page
-# in headless Chromium beside the desktop preview.
+# in headless Chromium beside the desktop preview, and the static server under hostile requests.
 web-test: web
 ifneq ($(DEPS),0)
 	@bash scripts/install-deps.sh --web --browser
@@ -176,4 +179,4 @@ endif
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
 	VANTOQUELL_WEB=$(WEB_OUT) VANTOQUELL_WEB_BUILD=$(WEB_BUILD) \
 		VANTOQUELL_PREVIEW=$(BUILD)/hosts/preview/vantoquell-preview \
-		node --test tests/web/browser.test.mjs
+		node --test tests/web/serve.test.mjs tests/web/browser.test.mjs

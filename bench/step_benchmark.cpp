@@ -1,244 +1,312 @@
-// The cost of one simulation step with the library's interaction pass and with the literal
-// scan it replaces, side by side on the same replays; of the interaction pass alone; of one
-// whole frame (step and render on Mesa); and of seeding.
+// How the library's interaction pass compares with the literal scan it replaces, on every named
+// layout of support/layouts.h, and the cost of one whole frame (step and render on Mesa) and of
+// seeding.
 //
-// A replay restores a snapshot (scene, clock, geometry and lrand48 state) and plays one second
-// of 60 frames from it, with the host calls of its pond. Both passes produce the same bytes,
-// so library and literal run exactly the same steps. One benchmark iteration is one step; the
-// snapshot is restored, untimed in the pass benchmarks, every 60 steps.
+// The ratios. A replay restores a layout's pond (scene, clock, geometry and lrand48 state) and
+// plays one second of 60 frames from it, with the layout's host calls. In each round the same
+// replay is played three times, with the library's pass, with the literal scan and with the
+// floor (the literal scan's own meetings, recorded once and made again with no search), in an
+// order that turns from round to round, and each is timed frame by frame, on one core when the
+// platform lets the program pin itself. All three produce the same bytes, which every round
+// checks. The table gives per layout the medians of the step times, and the median of the
+// per-round ratios to the literal step with their 10th to 90th percentile spread, for the
+// whole step and for the interaction pass alone, and the share of the library's passes that
+// scanned every slot rather than search the grids.
 //
-// The ponds:
-// - typical: ten simulated minutes of the desktop preview's warm-up (a 1080 x 960 world, one
-//   touch a second at spots spread by golden-ratio steps, 30 frames a second), about 100
-//   microbes and 20 food particles; the replay goes on feeding.
-// - crowded: every microbe, food and dead microbe slot in use over a 2160 x 1920 world, and 15
-//   active touch points; the worst case of the literal scans.
-// - burst: the typical pond while a finger taps across it every frame, heaping food and keeping
-//   every touch point active.
+//   step_benchmark [--rounds=N] [--cpu=N] [--layouts=NAME,NAME...] [Google Benchmark flags]
 //
-// At the end a table gives, per pond, the library's time, the literal's and their ratio (the
-// medians when --benchmark_repetitions is given).
+// The rounds run on core --cpu (by default the one the program starts on); the frames after
+// them on every core the program was given.
+// --rounds=0 leaves out the ratios; --benchmark_filter=- leaves out the frame and seeding
+// benchmarks (Google Benchmark), which run after the table.
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
+#include <sys/utsname.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
-#include <map>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "hosts/core/play.h"
-#include "hosts/core/script.h"
-#include "simulation/clock.h"
-#include "simulation/input.h"
-#include "simulation/random.h"
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #include "simulation/seeding.h"
 #include "simulation/step.h"
 #include "simulation/world.h"
 #include "support/headless_context.h"
 #include "support/host_calls.h"
+#include "support/layouts.h"
 #include "support/literal_step.h"
-#include "support/random_control.h"
 #include "support/scenes.h"
 
 namespace {
 
-constexpr int kReplaySteps = 60;
+using vtest::Layout;
+using vtest::Pond;
+
+constexpr int kReplayFrames = 60;
 constexpr float kDt = 1.0f / 60.0f;
 
-enum class Pond { kTypical, kCrowded, kBurst };
+using Clock = std::chrono::steady_clock;
 
-const char* pondName(Pond pond) {
-    switch (pond) {
-        case Pond::kTypical:
-            return "typical";
-        case Pond::kCrowded:
-            return "crowded";
-        case Pond::kBurst:
-            return "burst";
+// The pass that the next step runs, and the seconds spent in passes so far.
+InteractionPass currentPass = nullptr;
+double passSeconds = 0.0;
+
+void timedPass(Scene& scene, const StepContext& context) {
+    Clock::time_point start = Clock::now();
+    currentPass(scene, context);
+    passSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The floor: frame n's pass makes the meetings the literal scan made in frame n.
+std::vector<std::vector<Meeting>> recordedMeetings;
+int currentFrame = 0;
+std::vector<Meeting>* recording = nullptr;
+
+void recordLiteralPass(Scene& scene, const StepContext& context) {
+    literalInteractMicrobesRecorded(scene, context, *recording);
+}
+
+void floorPass(Scene& scene, const StepContext& context) {
+    replayMeetings(scene, context, recordedMeetings[static_cast<size_t>(currentFrame)]);
+}
+
+struct Timing {
+    double step = 0.0;  // seconds of whole steps
+    double pass = 0.0;  // seconds of interaction passes within them
+    int scans = 0;      // passes of the library that scanned every slot
+};
+
+// Plays the layout's replay into `scene` with `pass`, timing every step.
+Timing replay(const Layout& layout, Scene& scene, InteractionPass pass) {
+    const Pond& pond = vtest::pondOf(layout);
+    vtest::restore(pond, scene);
+    currentPass = pass;
+    passSeconds = 0.0;
+    Timing timing;
+    for (currentFrame = 0; currentFrame < kReplayFrames; ++currentFrame) {
+        layout.input(scene, pond, currentFrame);
+        Clock::time_point start = Clock::now();
+        stepWorldWith(&scene, kDt, timedPass);
+        timing.step += std::chrono::duration<double>(Clock::now() - start).count();
+        timing.scans += pass == interactMicrobes && lastPartnerSearch() == PartnerSearch::kScan;
+    }
+    timing.pass = passSeconds;
+    return timing;
+}
+
+void recordFloor(const Layout& layout, Scene& scene) {
+    const Pond& pond = vtest::pondOf(layout);
+    vtest::restore(pond, scene);
+    recordedMeetings.assign(kReplayFrames, {});
+    for (int frame = 0; frame < kReplayFrames; ++frame) {
+        layout.input(scene, pond, frame);
+        recording = &recordedMeetings[static_cast<size_t>(frame)];
+        stepWorldWith(&scene, kDt, recordLiteralPass);
+    }
+}
+
+// The value below which the given share of the values lie (nearest rank).
+double percentile(std::vector<double> values, double share) {
+    std::sort(values.begin(), values.end());
+    size_t rank = static_cast<size_t>(share * static_cast<double>(values.size() - 1) + 0.5);
+    return values[rank];
+}
+
+struct Spread {
+    double median, low, high;
+};
+
+Spread spreadOf(const std::vector<double>& values) {
+    return {percentile(values, 0.5), percentile(values, 0.1), percentile(values, 0.9)};
+}
+
+void printSpread(Spread s) {
+    std::printf(" %6.3f (%5.3f-%5.3f)", s.median, s.low, s.high);
+}
+
+enum Variant { kLibrary, kLiteral, kFloor, kVariants };
+
+// Runs the rounds of one layout and prints its row; false if the three passes disagreed.
+bool measure(const Layout& layout, int rounds) {
+    std::unique_ptr<Scene> scenes[kVariants];
+    for (auto& s : scenes) {
+        s = std::make_unique<Scene>();
+    }
+    const InteractionPass passes[kVariants] = {interactMicrobes, literalInteractMicrobes,
+                                               floorPass};
+    recordFloor(layout, *scenes[kFloor]);
+    std::vector<double> steps[kVariants], stepRatios[2], passRatios[2];
+    long scans = 0;
+    for (int round = 0; round < rounds; ++round) {
+        Timing timings[kVariants];
+        for (int k = 0; k < kVariants; ++k) {
+            int v = (round + k) % kVariants;
+            timings[v] = replay(layout, *scenes[v], passes[v]);
+        }
+        if (!vtest::sameBytes(*scenes[kLibrary], *scenes[kLiteral]) ||
+            !vtest::sameBytes(*scenes[kFloor], *scenes[kLiteral])) {
+            std::printf("%-22s the passes' scenes differ\n", layout.name);
+            return false;
+        }
+        for (int v = 0; v < kVariants; ++v) {
+            steps[v].push_back(timings[v].step / kReplayFrames * 1e6);
+        }
+        scans += timings[kLibrary].scans;
+        for (int v : {kLibrary, kFloor}) {
+            stepRatios[v == kFloor].push_back(timings[v].step / timings[kLiteral].step);
+            passRatios[v == kFloor].push_back(timings[v].pass / timings[kLiteral].pass);
+        }
+    }
+    std::printf("%-22s %8.1f %8.1f", layout.name, spreadOf(steps[kLibrary]).median,
+                spreadOf(steps[kLiteral]).median);
+    for (const auto* ratios : {stepRatios, passRatios}) {
+        printSpread(spreadOf(ratios[0]));
+        printSpread(spreadOf(ratios[1]));
+    }
+    std::printf(" %5.0f %%\n", 100.0 * static_cast<double>(scans) / (rounds * kReplayFrames));
+    std::fflush(stdout);
+    return true;
+}
+
+// While it lives, the process runs on one core: `wanted`, or with -1 the one it runs on now.
+// Its former cores come back afterwards, for the frame benchmarks: Mesa's rasteriser runs a
+// thread per core.
+class OneCore {
+  public:
+    explicit OneCore(int wanted) {
+#if defined(__linux__)
+        if (sched_getaffinity(0, sizeof former_, &former_) != 0) {
+            return;
+        }
+        int target = wanted >= 0 ? wanted : sched_getcpu();
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        if (target >= 0 && target < CPU_SETSIZE) {
+            CPU_SET(target, &set);
+            if (sched_setaffinity(0, sizeof set, &set) == 0) {
+                cpu_ = target;
+            }
+        }
+#else
+        (void)wanted;
+#endif
+    }
+    ~OneCore() {
+#if defined(__linux__)
+        if (cpu_ >= 0) {
+            sched_setaffinity(0, sizeof former_, &former_);
+        }
+#endif
+    }
+    OneCore(const OneCore&) = delete;
+    OneCore& operator=(const OneCore&) = delete;
+
+    // The core, or -1 when the process could not be pinned.
+    int cpu() const {
+        return cpu_;
+    }
+
+  private:
+    int cpu_ = -1;
+#if defined(__linux__)
+    cpu_set_t former_;
+#endif
+};
+
+void printConditions(int rounds, int cpu) {
+    char date[64];
+    std::time_t now = std::time(nullptr);
+    std::strftime(date, sizeof date, "%Y-%m-%d %H:%M UTC", std::gmtime(&now));
+    utsname machine{};
+    uname(&machine);
+    double load[3] = {0.0, 0.0, 0.0};
+    getloadavg(load, 3);
+    std::printf("%s, %s %s, %d rounds of %d frames, ", date, machine.sysname, machine.machine,
+                rounds, kReplayFrames);
+    if (cpu >= 0) {
+        std::printf("pinned to cpu %d", cpu);
+    } else {
+        std::printf("not pinned");
+    }
+    std::printf(", load average %.2f %.2f %.2f\n\n", load[0], load[1], load[2]);
+}
+
+// Whether a layout is among the comma-separated names (all when the list is empty).
+bool chosen(const std::string& names, const char* name) {
+    if (names.empty()) {
+        return true;
+    }
+    std::string list = "," + names + ",";
+    return list.find("," + std::string(name) + ",") != std::string::npos;
+}
+
+// The first name in the list that names no layout; empty when all do.
+std::string unknownLayout(const std::string& names) {
+    size_t from = 0;
+    while (from < names.size()) {
+        size_t to = std::min(names.find(',', from), names.size());
+        std::string name = names.substr(from, to - from);
+        bool known = false;
+        for (int k = 0; k < vtest::kLayoutCount; ++k) {
+            known = known || name == vtest::kLayouts[k].name;
+        }
+        if (!known) {
+            return name.empty() ? "(empty)" : name;
+        }
+        from = to + 1;
     }
     return "";
 }
 
-// Everything a step depends on.
-struct Snapshot {
-    Scene scene;
-    float clock;
-    ScrollInfo geometry;
-    vtest::RandomState random;
-    long feeds;  // touches of the preview's feeding so far
-};
-
-void capture(Snapshot& s, long feeds) {
-    s.scene = *scene;
-    s.clock = t;
-    s.geometry = scrollInfo;
-    s.random = vtest::currentRandomState();
-    s.feeds = feeds;
-}
-
-// Ten minutes of the preview's warm-up at its defaults (a world of two 540 by 960 pages, 30
-// frames a second), through the host calls.
-Snapshot makeTypical() {
-    std::vector<HostCall> calls = {seedCall(1), scrollCall(1080, 960, 540, 960, 0),
-                                   plainCall(Call::InitScene)};
-    appendWarmup(calls, 1080, 960, 960, 30, 600.0);
-    for (const HostCall& c : calls) {
-        perform(c, nullptr);
-    }
-    Snapshot s;
-    capture(s, std::count_if(calls.begin(), calls.end(),
-                             [](const HostCall& c) { return c.call == Call::Touch; }));
-    host::clearScene();
-    return s;
-}
-
-// Every slot in use, spread over a world of two phone pages; nothing starves, grows or divides
-// within a replay.
-Snapshot makeCrowded() {
-    srand48(7);
-    host::setScrollInfo(2160, 1920, 1080, 1920, 0);
-    host::initScene();
-    host::step(kDt);
-    for (Microbe& m : scene->microbes) {
-        m.x = randomRange(0.0f, 2160.0f);
-        m.y = randomRange(0.0f, 1920.0f);
-        m.energy = 0.6f;
-        m.scale = 1.0f;
-    }
-    for (Food& f : scene->food) {
-        placeFood(f);
-    }
-    for (DeadMicrobe& d : scene->deadMicrobes) {
-        d = {randomRange(0.0f, 2160.0f), randomRange(100.0f, 1920.0f), 0.0f, 1.0f};
-    }
-    for (TouchPoint& p : scene->touchPoints) {
-        p = {randomRange(0.0f, 2160.0f), randomRange(0.0f, 1920.0f), t + 1000.0f};
-    }
-    Snapshot s;
-    capture(s, 0);
-    host::clearScene();
-    return s;
-}
-
-const Snapshot& snapshot(Pond pond) {
-    // Made on first use: a run filtered to one pond does not pay for the others.
-    static std::map<Pond, std::unique_ptr<Snapshot>> made;
-    std::unique_ptr<Snapshot>& s = made[pond];
-    if (!s) {
-        s = std::make_unique<Snapshot>(pond == Pond::kCrowded ? makeCrowded() : makeTypical());
-    }
-    return *s;
-}
-
-// A replay of one pond: restores its snapshot into a scene, then plays its frames one by one.
-class Replay {
-  public:
-    Replay(Pond pond, Scene& target) : pond_(pond), snapshot_(snapshot(pond)), scene_(target) {
-        restore();
-    }
-
-    // The host calls before frame n of the replay.
-    void input() {
-        if (pond_ == Pond::kTypical && frame_ == 0) {
-            // The feeding goes on: one touch a second.
-            const HostCall at = warmupTouch(snapshot_.feeds, 1080, 960);
-            touchScene(scene_, at.x, at.y);
-        } else if (pond_ == Pond::kBurst) {
-            // A finger tapping its way across the first page, one tap a frame.
-            float x = 200.0f + 10.0f * static_cast<float>(frame_);
-            touchScene(scene_, x, 480.0f);
-            placeTouchPoint(scene_, x + 5.0f, 470.0f);
+bool runRatios(int rounds, const std::string& names, int wantedCpu) {
+    OneCore core(wantedCpu);
+    printConditions(rounds, core.cpu());
+    std::printf(
+        "Microseconds per step (medians); ratios to the literal step: median (10th-90th "
+        "percentile)\n");
+    std::printf("%-22s %8s %8s %21s %21s %21s %21s %7s\n", "layout", "library", "literal",
+                "library/literal", "floor/literal", "pass: library", "pass: floor", "scanned");
+    bool agree = true;
+    for (int k = 0; k < vtest::kLayoutCount; ++k) {
+        if (chosen(names, vtest::kLayouts[k].name)) {
+            agree = measure(vtest::kLayouts[k], rounds) && agree;
         }
     }
-
-    // Call after each frame: restores the snapshot once the replay is over.
-    void next() {
-        if (++frame_ == kReplaySteps) {
-            restore();
-        }
-    }
-
-  private:
-    void restore() {
-        std::memcpy(&scene_, &snapshot_.scene, sizeof(Scene));
-        t = snapshot_.clock;
-        scrollInfo = snapshot_.geometry;
-        vtest::setRandomState(snapshot_.random);
-        frame_ = 0;
-    }
-
-    Pond pond_;
-    const Snapshot& snapshot_;
-    Scene& scene_;
-    int frame_ = 0;
-};
-
-// How many microbes and food particles the pond starts its replay with.
-void countLive(benchmark::State& state, Pond pond) {
-    const vtest::LiveCounts live = vtest::countLive(snapshot(pond).scene, worldBounds.bottom, t);
-    state.counters["microbes"] = live.microbes;
-    state.counters["food"] = live.food;
-}
-
-// Whole steps, as the host makes them, with the given interaction pass.
-void runSteps(benchmark::State& state, Pond pond, InteractionPass pass) {
-    auto s = std::make_unique<Scene>();
-    Replay replay(pond, *s);
-    countLive(state, pond);
-    for (auto _ : state) {
-        replay.input();
-        stepWorldWith(s.get(), kDt, pass);
-        benchmark::ClobberMemory();
-        replay.next();
-    }
-}
-
-// The interaction pass alone, timed by hand around it inside whole steps.
-double passSeconds = 0.0;
-InteractionPass timedPass = nullptr;
-
-void runTimedPass(Scene& s, const StepContext& context) {
-    auto start = std::chrono::steady_clock::now();
-    timedPass(s, context);
-    benchmark::ClobberMemory();
-    passSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-void runPass(benchmark::State& state, Pond pond, InteractionPass pass) {
-    auto s = std::make_unique<Scene>();
-    Replay replay(pond, *s);
-    timedPass = pass;
-    for (auto _ : state) {
-        replay.input();
-        passSeconds = 0.0;
-        stepWorldWith(s.get(), kDt, runTimedPass);
-        state.SetIterationTime(passSeconds);
-        replay.next();
-    }
+    std::printf("\n");
+    return agree;
 }
 
 // One frame as the host makes it: step, then render, finished on Mesa's software rasteriser.
-void runFrames(benchmark::State& state, Pond pond, int width, int height) {
+void runFrames(benchmark::State& state, const Layout* layout, int width, int height) {
     HeadlessContext context(width, height);
     if (!context.ok()) {
         state.SkipWithError(context.error().c_str());
         return;
     }
+    // The pond is made before the host's scene exists: making it steps scenes of its own.
+    const Pond& pond = vtest::pondOf(*layout);
     host::initScene();
     host::initRenderer();
-    Replay replay(pond, *scene);
+    int frame = 0;
+    vtest::restore(pond, *scene);
     for (auto _ : state) {
-        replay.input();
+        layout->input(*scene, pond, frame);
         host::step(kDt);
         host::render();
         glFinish();
-        replay.next();
+        if (++frame == kReplayFrames) {
+            vtest::restore(pond, *scene);
+            frame = 0;
+        }
     }
     host::clearScene();
 }
@@ -252,88 +320,66 @@ void BM_SeedScene(benchmark::State& state) {
     }
 }
 
-// The console output, then a table of library against literal, per pond, from the medians of
-// the repetitions (or from the single run).
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.aggregate_name == "median" ||
-                (run.aggregate_name.empty() && run.repetitions <= 1)) {
-                times_[run.run_name.function_name] =
-                    run.GetAdjustedRealTime() * secondsPer(run.time_unit) * 1e6;
-            }
+// Takes `--name=value` out of the arguments; true if it was there.
+bool takeFlag(int& argc, char** argv, const char* name, std::string& value) {
+    std::string prefix = std::string("--") + name + "=";
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], prefix.c_str(), prefix.size()) == 0) {
+            value = argv[i] + prefix.size();
+            std::copy(argv + i + 1, argv + argc, argv + i);
+            --argc;
+            return true;
         }
     }
+    return false;
+}
 
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::printf("\nMicroseconds per step or frame (medians when repeated):\n");
-        std::printf("%-16s %10s %10s %7s\n", "", "library", "literal", "ratio");
-        for (const char* kind : {"step", "pass"}) {
-            for (Pond pond : {Pond::kTypical, Pond::kCrowded, Pond::kBurst}) {
-                std::string name = std::string(kind) + "/" + pondName(pond);
-                auto library = times_.find(name + "/library");
-                auto literal = times_.find(name + "/literal");
-                if (library != times_.end() && literal != times_.end()) {
-                    std::printf("%-16s %10.2f %10.2f %7.3f\n", name.c_str(), library->second,
-                                literal->second, library->second / literal->second);
-                }
-            }
-        }
-        for (const auto& [name, us] : times_) {
-            if (name.rfind("frame/", 0) == 0) {
-                std::printf("%-24s %10.2f\n", name.c_str(), us);
-            }
-        }
-    }
-
-  private:
-    static double secondsPer(benchmark::TimeUnit unit) {
-        switch (unit) {
-            case benchmark::kNanosecond:
-                return 1e-9;
-            case benchmark::kMicrosecond:
-                return 1e-6;
-            case benchmark::kMillisecond:
-                return 1e-3;
-            default:
-                return 1.0;
-        }
-    }
-
-    std::map<std::string, double> times_;
-};
+// Reads a whole number from low to high; false if the text is anything else.
+bool parseCount(const std::string& text, long low, long high, long& value) {
+    char* end = nullptr;
+    value = std::strtol(text.c_str(), &end, 10);
+    return end != text.c_str() && *end == '\0' && value >= low && value <= high;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    for (Pond pond : {Pond::kTypical, Pond::kCrowded, Pond::kBurst}) {
-        std::string name = pondName(pond);
-        benchmark::RegisterBenchmark(("step/" + name + "/library").c_str(), runSteps, pond,
-                                     interactMicrobes)
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("step/" + name + "/literal").c_str(), runSteps, pond,
-                                     literalInteractMicrobes)
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("pass/" + name + "/library").c_str(), runPass, pond,
-                                     interactMicrobes)
-            ->UseManualTime()
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("pass/" + name + "/literal").c_str(), runPass, pond,
-                                     literalInteractMicrobes)
-            ->UseManualTime()
-            ->Unit(benchmark::kMicrosecond);
+    std::string roundsFlag = "100";
+    std::string cpuFlag = "-1";
+    std::string names;
+    takeFlag(argc, argv, "rounds", roundsFlag);
+    takeFlag(argc, argv, "cpu", cpuFlag);
+    takeFlag(argc, argv, "layouts", names);
+    long rounds = 0, cpu = 0;
+    if (!parseCount(roundsFlag, 0, 1000000, rounds)) {
+        std::fprintf(stderr, "step_benchmark: --rounds takes a count, not '%s'\n",
+                     roundsFlag.c_str());
+        return 2;
     }
-    benchmark::RegisterBenchmark("frame/typical/540x960", runFrames, Pond::kTypical, 540, 960)
+    if (!parseCount(cpuFlag, -1, 4095, cpu)) {
+        std::fprintf(stderr, "step_benchmark: --cpu takes a core number, not '%s'\n",
+                     cpuFlag.c_str());
+        return 2;
+    }
+    std::string unknown = unknownLayout(names);
+    if (!unknown.empty()) {
+        std::fprintf(stderr, "step_benchmark: no layout is named %s\n", unknown.c_str());
+        return 2;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 2;
+    }
+    if (rounds > 0 && !runRatios(static_cast<int>(rounds), names, static_cast<int>(cpu))) {
+        return 1;
+    }
+    benchmark::RegisterBenchmark("frame/typical/540x960", runFrames, &vtest::kLayouts[0], 540, 960)
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("frame/crowded/1080x1920", runFrames, Pond::kCrowded, 1080, 1920)
+    benchmark::RegisterBenchmark("frame/crowded/1080x1920", runFrames, &vtest::kLayouts[1], 1080,
+                                 1920)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("seed", BM_SeedScene)->Unit(benchmark::kMicrosecond);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

@@ -7,9 +7,8 @@
 
 namespace {
 
-// Eating: a microbe with more energy than kSatiety ignores food; one closer than kEatRadius to
-// a particle eats it, gaining kHungryGain at or below kLowEnergy, kFedGain above.
-constexpr float kSatiety = 1.0f;
+// Eating: a microbe closer than kEatRadius to a particle eats it, gaining kHungryGain at or
+// below kLowEnergy, kFedGain above.
 constexpr float kEatRadius = 10.0f;
 constexpr float kLowEnergy = 0.25f;
 constexpr float kHungryGain = 0.375f;
@@ -39,7 +38,7 @@ void seekFood(Microbe& m, Food& f) {
 }
 
 void seekFood(Microbe& m, Food& f, float now) {
-    if (m.energy > kSatiety || !isLive(f)) {
+    if (isSated(m) || !isLive(f)) {
         return;
     }
     float dx = f.x - m.x;

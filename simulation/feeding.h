@@ -6,6 +6,12 @@
 // A microbe divides once its scale has grown to this.
 constexpr float kDivisionScale = 1.2f;
 
+// A microbe with more energy than this ignores food.
+constexpr float kSatiety = 1.0f;
+inline bool isSated(const Microbe& m) {
+    return m.energy > kSatiety;
+}
+
 // One microbe meets one food particle within reach. A microbe with energy at most 1 eats a
 // live particle closer than 10 units (gaining energy and starting its pulse) or is pulled
 // towards one further away; a sated microbe ignores food.

@@ -1,12 +1,14 @@
-// The interaction pass, found through uniform grids instead of scans over every slot.
+// The interaction pass, found through uniform grids or, where that is quicker, by a scan of
+// every slot.
 //
 // Every live microbe meets, in slot order, the higher live microbes closer than 30 (at most
 // four pairs), the food slots closer than 80 (at most four) and every active touch point closer
-// than 80. A literal scan tests every slot; here the microbes and the food are sorted into grid
-// cells at the start of the pass, each active touch point marks the cells from which it can be
-// reached, and a microbe tests only the slots of the cells that can hold a partner in reach,
-// then meets those in reach in ascending slot order. That is exactly the literal scan's partner
-// list, cut by the caps at the same partner, so every velocity sum forms in the same order:
+// than 80. A literal scan tests every slot; here the microbes and the food near them are sorted
+// into grid cells at the start of the pass, each active touch point marks the cells from which
+// it can be reached, and a microbe tests only the slots of the cells that can hold a partner in
+// reach, then meets those in reach in ascending slot order. That is exactly the literal scan's
+// partner list, cut by the caps at the same partner, so every velocity sum forms in the same
+// order:
 //
 // - The reach test is the same float expression on the same values. A squared distance below
 //   r * r needs |dx| < r and |dy| < r in exact arithmetic (rounding is monotone and r is exact),
@@ -17,13 +19,21 @@
 //   made on the current values, so a particle eaten earlier in the pass is skipped, as in the
 //   literal scan. A microbe's own scan never revisits a particle it has passed, so its partners
 //   are the lowest slots in reach when its scan begins.
-// - Coordinates beyond the world are clamped into the border cells before any conversion to an
+// - The grids cover the box that holds the binned microbes (the food grid that box widened by
+//   the food's reach: food outside it is out of every microbe's reach and left out).
+//   Coordinates beyond a grid are clamped into its border cells before any conversion to an
 //   integer, which keeps the order of cells the order of coordinates; NaN and infinite
 //   coordinates are never in reach of anything (every difference with them is NaN or
 //   infinite), so they are not binned at all, and a live microbe with one meets nobody.
 //
-// The grids live in static storage, rebuilt at every pass, so any scene can be stepped
-// (factory() scenes too) and nothing is allocated.
+// Where the slots crowd together the literal scan is quick: it stops at its cap after a few
+// tests. So a query whose cells hold at least half the slots the literal scan would still look
+// at scans them in slot order instead, and a whole pass scans every slot when the step before
+// showed that scanning costs no more than the grids (PartnerSearch). Both find the same
+// partners; only the speed depends on the choice.
+//
+// The grids live in static storage, constant-initialised and rebuilt at every pass, so any
+// scene can be stepped (factory() scenes too) and nothing is allocated.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -36,10 +46,6 @@
 namespace {
 
 static_assert(kMaxPairs == kMaxFoodMet, "one buffer size serves both caps");
-
-// A live microbe's x is above kLiveThreshold, so a food slot at or below this x is out of every
-// live microbe's reach; vacant slots (kVacant) are left out of the grid.
-constexpr float kFoodReachableX = kLiveThreshold - kFoodReach;
 
 // Cells per axis at most, and the grid's shape: about kCellsPerEntry cells per binned slot, none
 // narrower than kMinCellOfReach reaches. Measured on a typical and a crowded pond, narrower
@@ -64,14 +70,25 @@ bool finite(float x, float y) {
     return std::isfinite(x) && std::isfinite(y);
 }
 
-// One axis of the grid over [0, span]: `cells` cells about `side` wide, and the scale from a
-// coordinate to a cell number.
-struct Axis {
-    int cells = 1;
-    double scale = 0.0;
+// The work of a pass in slot tests, roughly: what a scan of every slot would have tested, and
+// what the grids cost (binning and the tests of their queries, a cell or a row about one
+// test). A sated microbe costs neither its food: seekFood ignores every particle it is handed,
+// so neither pass looks for them.
+struct Cost {
+    long literal;
+    long grids;
+};
 
-    void divide(double span, double side) {
+// One axis of a grid over [origin, origin + span]: `cells` cells about `side` wide, and the
+// scale from a coordinate to a cell number.
+struct Axis {
+    double origin = 0.0;
+    double scale = 0.0;
+    int cells = 1;
+
+    void divide(double low, double span, double side) {
         double fit = span / side;
+        origin = low;
         cells = fit < 1.0 ? 1 : fit < kMaxCellsPerAxis ? static_cast<int>(fit) : kMaxCellsPerAxis;
         scale = static_cast<double>(cells) / span;
     }
@@ -80,7 +97,7 @@ struct Axis {
     // v grows. Clamped before the conversion, which then truncates a positive number: floor
     // itself would be a library call on a baseline x86-64.
     int cellOf(double v) const {
-        double u = v * scale;
+        double u = (v - origin) * scale;
         if (!(u > 0.0)) {
             return 0;
         }
@@ -105,6 +122,8 @@ struct LowestSlots {
     int count = 0;
     int slots[kMaxPairs];
 
+    bool full() const { return count == kMaxPairs; }
+
     // Whether a slot above s can still be among the lowest.
     bool wantsAbove(int s) const { return count < kMaxPairs || s < slots[kMaxPairs - 1]; }
 
@@ -122,7 +141,24 @@ struct LowestSlots {
         }
         slots[i] = s;
     }
+
+    // The slots the literal scan tests, from `from` in a scan over `total` slots, to meet these.
+    long literalCost(int from, int total) const {
+        return (full() ? slots[kMaxPairs - 1] + 1 : total) - from;
+    }
 };
+
+// The partners from slot `from` up, in slot order, that pass inReach(slot): the literal scan.
+template <typename InReach>
+void scanSlots(int from, int total, InReach inReach, LowestSlots& found) {
+    int count = found.count;
+    for (int s = from; s < total && count < kMaxPairs; ++s) {
+        if (inReach(s)) {
+            found.slots[count++] = s;
+        }
+    }
+    found.count = count;
+}
 
 // A binned slot and the coordinates it was binned by.
 struct Entry {
@@ -135,10 +171,22 @@ struct Block {
     int x0, x1, y0, y1;
 };
 
+// A box of scene coordinates, ends included.
+struct Box {
+    double left, bottom, right, top;
+
+    bool holds(float px, float py) const {
+        double x = static_cast<double>(px);
+        double y = static_cast<double>(py);
+        return x >= left && x <= right && y >= bottom && y <= top;
+    }
+};
+
 // Slots sorted by cell, row by row, each cell's slots in ascending slot order: the entries of
 // cell c are entries[first[c]] up to entries[first[c + 1]].
 struct Grid {
     Axis x, y;
+    int count = 0;
     short first[kMaxCells + 1] = {};
     Entry entries[kMaxEntries] = {};
     Entry pending[kMaxEntries] = {};
@@ -148,23 +196,40 @@ struct Grid {
         return y.cellOf(static_cast<double>(py)) * x.cells + x.cellOf(static_cast<double>(px));
     }
 
-    // Bins the slots of records for which binned(record) holds over the world, for queries of
-    // the given reach.
+    // Takes the slots of records for which binned(record) holds, in slot order.
     template <typename Record, int N, typename Binned>
-    void build(const Record (&records)[N], const WorldBounds& world, float reach, Binned binned) {
-        int count = 0;
+    void collect(const Record (&records)[N], Binned binned) {
+        count = 0;
         for (int s = 0; s < N; ++s) {
             const Record& r = records[s];
             if (binned(r)) {
                 pending[count++] = {r.x, r.y, s};
             }
         }
-        double width = std::fmax(static_cast<double>(world.right), static_cast<double>(reach));
-        double height = std::fmax(static_cast<double>(world.top), static_cast<double>(reach));
+    }
+
+    // The box that holds the collected slots, whose coordinates are finite; count > 0.
+    Box bounds() const {
+        float left = pending[0].x, right = left, bottom = pending[0].y, top = bottom;
+        for (int e = 1; e < count; ++e) {
+            left = std::min(left, pending[e].x);
+            right = std::max(right, pending[e].x);
+            bottom = std::min(bottom, pending[e].y);
+            top = std::max(top, pending[e].y);
+        }
+        return {static_cast<double>(left), static_cast<double>(bottom), static_cast<double>(right),
+                static_cast<double>(top)};
+    }
+
+    // Sorts the collected slots into cells over the box, for queries of the given reach.
+    // Returns the work done, in slot tests.
+    long sort(const Box& box, float reach) {
+        double width = std::fmax(box.right - box.left, static_cast<double>(reach));
+        double height = std::fmax(box.top - box.bottom, static_cast<double>(reach));
         double side = std::fmax(std::sqrt(width * height / (kCellsPerEntry * (count + 1))),
                                 kMinCellOfReach * static_cast<double>(reach));
-        x.divide(width, side);
-        y.divide(height, side);
+        x.divide(box.left, width, side);
+        y.divide(box.bottom, height, side);
 
         int cells = x.cells * y.cells;
         std::memset(first, 0, sizeof(short) * static_cast<size_t>(cells + 1));
@@ -182,6 +247,7 @@ struct Grid {
         for (int e = count - 1; e >= 0; --e) {
             entries[--first[cellOfPending[e]]] = pending[e];
         }
+        return 4 * count + cells / 4;
     }
 
     // The cells that hold every point closer than reach to (px, py) on both axes.
@@ -192,23 +258,33 @@ struct Grid {
         return b;
     }
 
+    // How many entries a block holds.
+    int entriesIn(Block b) const {
+        int n = 0;
+        for (int row = b.y0; row <= b.y1; ++row) {
+            n += first[row * x.cells + b.x1 + 1] - first[row * x.cells + b.x0];
+        }
+        return n;
+    }
+
     // Offers to lowest the slots from minSlot up of a block's entries that are in reach:
     // near(entry) holds, and then confirm(slot). A short run of a row's entries is tested
     // without branching, the confirmation kept for the few that are near; a long one cell by
     // cell, in ascending slot order from minSlot, leaving a cell as soon as no higher slot can
-    // be among the lowest, so that a heap of slots in one spot costs little more than the
-    // literal scan, which stops at its cap.
+    // be among the lowest. Returns the work done, in slot tests.
     template <typename Near, typename Confirm>
-    void offerInReach(Block b, int minSlot, Near near, Confirm confirm, LowestSlots& lowest) const {
+    long offerInReach(Block b, int minSlot, Near near, Confirm confirm, LowestSlots& lowest) const {
+        long work = 0;
         for (int row = b.y0; row <= b.y1; ++row) {
             int begin = first[row * x.cells + b.x0];
             int end = first[row * x.cells + b.x1 + 1];
+            work += 1 + (end - begin);
             if (end - begin <= kShortRun) {
                 int found[kShortRun];
                 int n = 0;
                 for (int e = begin; e < end; ++e) {
                     found[n] = entries[e].slot;
-                    n += ((entries[e].slot >= minSlot) && near(entries[e])) ? 1 : 0;
+                    n += ((entries[e].slot >= minSlot) & near(entries[e])) ? 1 : 0;
                 }
                 for (int k = 0; k < n; ++k) {
                     if (confirm(found[k])) {
@@ -218,10 +294,15 @@ struct Grid {
                 continue;
             }
             for (int c = row * x.cells + b.x0; c <= row * x.cells + b.x1; ++c) {
+                const Entry* e = entries + first[c];
                 const Entry* cellEnd = entries + first[c + 1];
-                const Entry* e =
-                    std::partition_point(entries + first[c], cellEnd,
-                                         [minSlot](const Entry& en) { return en.slot < minSlot; });
+                if (e == cellEnd || cellEnd[-1].slot < minSlot) {
+                    continue;
+                }
+                if (e->slot < minSlot) {
+                    e = std::partition_point(
+                        e, cellEnd, [minSlot](const Entry& en) { return en.slot < minSlot; });
+                }
                 for (; e < cellEnd && lowest.wantsAbove(e->slot); ++e) {
                     if (near(*e) && confirm(e->slot)) {
                         lowest.offer(e->slot);
@@ -229,6 +310,7 @@ struct Grid {
                 }
             }
         }
+        return work;
     }
 };
 
@@ -261,15 +343,34 @@ Grid microbeGrid;
 Grid foodGrid;
 TouchMasks touchMasks;
 
+// The cost of the last pass, and of the last pass that used the grids: the next pass scans when
+// the literal scan cost no more than the grids did.
+Cost lastCost = {0, 0};
+long lastGridCost = 0;
+PartnerSearch lastSearch = PartnerSearch::kGrids;
+
+// The higher live microbes in separation reach of microbe i, by scanning.
+void scanHigherMicrobes(const Scene& scene, int i, LowestSlots& partners) {
+    const Microbe& m = scene.microbes[i];
+    scanSlots(
+        i + 1, kMaxMicrobes,
+        [&](int j) {
+            const Microbe& n = scene.microbes[j];
+            return isLive(n) && distance2(m, n.x, n.y) < kSeparationReach2;
+        },
+        partners);
+}
+
+// The food slots in reach of m, by scanning.
+void scanFood(const Scene& scene, const Microbe& m, LowestSlots& met) {
+    scanSlots(
+        0, kMaxFood,
+        [&](int k) { return distance2(m, scene.food[k].x, scene.food[k].y) < kFoodReach2; }, met);
+}
+
 // Each unordered pair is looked at once, from its lower slot, and both microbes are pushed.
-// Microbes do not move during the pass, so the binned coordinates are the current ones.
-void separateFromHigherSlots(Scene& scene, int i) {
+void separate(Scene& scene, int i, const LowestSlots& partners) {
     Microbe& m = scene.microbes[i];
-    LowestSlots partners;
-    microbeGrid.offerInReach(
-        microbeGrid.around(m.x, m.y, kSeparationReach), i + 1,
-        [&](const Entry& e) { return distance2(m, e.x, e.y) < kSeparationReach2; },
-        [](int) { return true; }, partners);
     for (int k = 0; k < partners.count; ++k) {
         Microbe& n = scene.microbes[partners.slots[k]];
         separateMicrobe(m, n);
@@ -277,18 +378,49 @@ void separateFromHigherSlots(Scene& scene, int i) {
     }
 }
 
-// Every food slot in reach counts towards the cap, whatever seekFood does with it. A particle
-// that is near where it was binned is in reach unless it has been eaten since, which moved it
-// to kVacant: its current place is the one tested.
-void meetFood(Scene& scene, Microbe& m, float now) {
-    LowestSlots met;
-    foodGrid.offerInReach(
-        foodGrid.around(m.x, m.y, kFoodReach), 0,
-        [&](const Entry& e) { return distance2(m, e.x, e.y) < kFoodReach2; },
-        [&](int k) { return distance2(m, scene.food[k].x, scene.food[k].y) < kFoodReach2; }, met);
+// Every food slot in reach counts towards the cap, whatever seekFood does with it.
+void feed(Scene& scene, Microbe& m, const LowestSlots& met, float now) {
     for (int k = 0; k < met.count; ++k) {
         seekFood(m, scene.food[met.slots[k]], now);
     }
+}
+
+// Microbes do not move during the pass, so the binned coordinates are the current ones.
+void separateThroughGrid(Scene& scene, int i, Cost& cost) {
+    const Microbe& m = scene.microbes[i];
+    LowestSlots partners;
+    Block b = microbeGrid.around(m.x, m.y, kSeparationReach);
+    if (2 * microbeGrid.entriesIn(b) >= kMaxMicrobes - (i + 1)) {
+        scanHigherMicrobes(scene, i, partners);
+        cost.grids += partners.literalCost(i + 1, kMaxMicrobes);
+    } else {
+        cost.grids += microbeGrid.offerInReach(
+            b, i + 1, [&](const Entry& e) { return distance2(m, e.x, e.y) < kSeparationReach2; },
+            [](int) { return true; }, partners);
+    }
+    cost.literal += partners.literalCost(i + 1, kMaxMicrobes);
+    separate(scene, i, partners);
+}
+
+// A particle that is near where it was binned is in reach unless it has been eaten since,
+// which moved it to kVacant: its current place is the one tested.
+void feedThroughGrid(Scene& scene, Microbe& m, float now, Cost& cost) {
+    if (isSated(m)) {
+        return;
+    }
+    LowestSlots met;
+    Block b = foodGrid.around(m.x, m.y, kFoodReach);
+    if (2 * foodGrid.entriesIn(b) >= kMaxFood) {
+        scanFood(scene, m, met);
+        cost.grids += met.literalCost(0, kMaxFood);
+    } else {
+        cost.grids += foodGrid.offerInReach(
+            b, 0, [&](const Entry& e) { return distance2(m, e.x, e.y) < kFoodReach2; },
+            [&](int k) { return distance2(m, scene.food[k].x, scene.food[k].y) < kFoodReach2; },
+            met);
+    }
+    cost.literal += met.literalCost(0, kMaxFood);
+    feed(scene, m, met, now);
 }
 
 void fleeTouchPoints(Scene& scene, Microbe& m, std::uint16_t mask) {
@@ -300,23 +432,92 @@ void fleeTouchPoints(Scene& scene, Microbe& m, std::uint16_t mask) {
     }
 }
 
+// The active touch points as a mask, for a pass without grids.
+std::uint16_t activeTouchPoints(const Scene& scene, float now) {
+    std::uint16_t mask = 0;
+    for (int k = 0; k < kMaxTouchPoints; ++k) {
+        if (isActive(scene.touchPoints[k], now)) {
+            mask = static_cast<std::uint16_t>(mask | (1u << k));
+        }
+    }
+    return mask;
+}
+
+// The pass as the literal scan makes it.
+Cost scanEverySlot(Scene& scene, float now) {
+    const std::uint16_t active = activeTouchPoints(scene, now);
+    Cost cost = {0, 0};
+    for (int i = 0; i < kMaxMicrobes; ++i) {
+        Microbe& m = scene.microbes[i];
+        if (!isLive(m)) {
+            continue;
+        }
+        LowestSlots partners;
+        scanHigherMicrobes(scene, i, partners);
+        cost.literal += partners.literalCost(i + 1, kMaxMicrobes);
+        separate(scene, i, partners);
+        if (!isSated(m)) {
+            LowestSlots met;
+            scanFood(scene, m, met);
+            cost.literal += met.literalCost(0, kMaxFood);
+            feed(scene, m, met, now);
+        }
+        fleeTouchPoints(scene, m, active);
+    }
+    return cost;
+}
+
+// The pass through the grids.
+Cost searchGrids(Scene& scene, float now) {
+    Cost cost = {0, kMaxMicrobes + kMaxFood};
+    microbeGrid.collect(scene.microbes,
+                        [](const Microbe& m) { return isLive(m) && finite(m.x, m.y); });
+    if (microbeGrid.count == 0) {
+        // No microbe can meet anything; the literal scan would test every slot for each.
+        for (const Microbe& m : scene.microbes) {
+            cost.literal += isLive(m) ? kMaxMicrobes + kMaxFood : 0;
+        }
+        return cost;
+    }
+    const Box microbes = microbeGrid.bounds();
+    cost.grids += microbeGrid.sort(microbes, kSeparationReach);
+    // Food outside the microbes' box widened by the reach is in nobody's reach. The widened
+    // ends are rounded no further in than any float in reach (Axis::span).
+    const double reach = static_cast<double>(kFoodReach);
+    const Box feeding = {microbes.left - reach, microbes.bottom - reach, microbes.right + reach,
+                         microbes.top + reach};
+    foodGrid.collect(scene.food, [&feeding](const Food& f) { return feeding.holds(f.x, f.y); });
+    cost.grids += foodGrid.sort(feeding, kFoodReach);
+    touchMasks.build(foodGrid, scene.touchPoints, now);
+    for (int i = 0; i < kMaxMicrobes; ++i) {
+        Microbe& m = scene.microbes[i];
+        if (!isLive(m)) {
+            continue;
+        }
+        if (!finite(m.x, m.y)) {
+            cost.literal += kMaxMicrobes - (i + 1) + kMaxFood;
+            continue;
+        }
+        separateThroughGrid(scene, i, cost);
+        feedThroughGrid(scene, m, now, cost);
+        fleeTouchPoints(scene, m, touchMasks.masks[foodGrid.cellAt(m.x, m.y)]);
+    }
+    return cost;
+}
+
 }  // namespace
 
 void interactMicrobes(Scene& scene, const StepContext& context) {
     const float now = context.now;
-    const WorldBounds world = context.bounds;
-    microbeGrid.build(scene.microbes, world, kSeparationReach,
-                      [](const Microbe& m) { return isLive(m) && finite(m.x, m.y); });
-    foodGrid.build(scene.food, world, kFoodReach,
-                   [](const Food& f) { return f.x > kFoodReachableX && finite(f.x, f.y); });
-    touchMasks.build(foodGrid, scene.touchPoints, now);
-    for (int i = 0; i < kMaxMicrobes; ++i) {
-        Microbe& m = scene.microbes[i];
-        if (!isLive(m) || !finite(m.x, m.y)) {
-            continue;
-        }
-        separateFromHigherSlots(scene, i);
-        meetFood(scene, m, now);
-        fleeTouchPoints(scene, m, touchMasks.masks[foodGrid.cellAt(m.x, m.y)]);
+    lastSearch = lastCost.literal <= lastGridCost ? PartnerSearch::kScan : PartnerSearch::kGrids;
+    if (lastSearch == PartnerSearch::kScan) {
+        lastCost = scanEverySlot(scene, now);
+    } else {
+        lastCost = searchGrids(scene, now);
+        lastGridCost = lastCost.grids;
     }
+}
+
+PartnerSearch lastPartnerSearch() {
+    return lastSearch;
 }

@@ -6,9 +6,27 @@
 // never optimised, as the reference the tests and the benchmarks hold it against.
 #pragma once
 
+#include <vector>
+
 #include "simulation/scene.h"
 #include "simulation/world.h"
 
 // A step with it in place of the library's pass: stepSceneWith or stepWorldWith
 // (simulation/step.h) given literalInteractMicrobes.
 void literalInteractMicrobes(Scene& scene, const StepContext& context);
+
+// One meeting of the literal scan, as microbe i meets its partner j: a separation pair (both
+// pushed), food slot j, or touch point j.
+struct Meeting {
+    enum Kind : unsigned char { kPair, kFood, kTouch } kind;
+    short i, j;
+};
+
+// literalInteractMicrobes, appending each meeting to `meetings` as it is made.
+void literalInteractMicrobesRecorded(Scene& scene, const StepContext& context,
+                                     std::vector<Meeting>& meetings);
+
+// Makes the meetings again, in their order, with no search: what any pass that finds the
+// literal scan's partners costs at least. From the scene they were recorded on, the result is
+// the literal scan's.
+void replayMeetings(Scene& scene, const StepContext& context, const std::vector<Meeting>& meetings);

@@ -24,6 +24,7 @@
 #include "simulation/seeding.h"
 #include "simulation/step.h"
 #include "simulation/world.h"
+#include "support/layouts.h"
 #include "support/literal_step.h"
 #include "support/random_control.h"
 #include "support/scenes.h"
@@ -253,6 +254,8 @@ struct Tally {
     int wildLive = 0;         // a live microbe at a NaN, infinite or huge coordinate
     int allFull = 0;          // every microbe, food, dead microbe and touch point slot in use
     int geometryChanges = 0;  // a step after the world changed size
+    int scanned = 0;          // a step whose pass scanned every slot
+    int searchedGrids = 0;    // a step whose pass searched the grids
 
     void count(const Scene& s) {
         int liveMicrobes = 0, liveFood = 0, sinking = 0, active = 0;
@@ -454,6 +457,7 @@ bool playCase(uint64_t seed, Tally& tally) {
         stepWorld(library.get(), dt);
         const RandomState afterLibrary = currentRandomState();
         const ScrollInfo geometryAfter = scrollInfo;
+        ++(lastPartnerSearch() == PartnerSearch::kScan ? tally.scanned : tally.searchedGrids);
 
         scrollInfo = geometry;
         t = t0;
@@ -497,6 +501,85 @@ TEST(NeighbourPass, MatchesTheLiteralScanOnRandomScenesAndCalls) {
     EXPECT_GT(tally.wildLive, 1);
     EXPECT_GT(tally.allFull, 1);
     EXPECT_GT(tally.geometryChanges, 1);
+    EXPECT_GT(tally.scanned, 1);
+    EXPECT_GT(tally.searchedGrids, 1);
+}
+
+// Steps `library` with the library's pass and `literal` with the literal scan from the same
+// clock, geometry and lrand48 state, after the host's calls of input(scene); false, after
+// reporting it, if the scenes or the lrand48 states then differ.
+template <typename Input>
+bool stepBoth(Scene& library, Scene& literal, float dt, Input input, const std::string& what) {
+    const float t0 = t;
+    const double shift0 = clockShift;
+    const RandomState before = currentRandomState();
+    input(library);
+    stepWorld(&library, dt);
+    const RandomState afterLibrary = currentRandomState();
+    t = t0;
+    clockShift = shift0;
+    setRandomState(before);
+    input(literal);
+    stepWorldWith(&literal, dt, literalInteractMicrobes);
+    const RandomState afterLiteral = currentRandomState();
+    if (!sameScene(library, literal)) {
+        ADD_FAILURE() << what << ": scenes differ at " << firstDifference(library, literal);
+        return false;
+    }
+    if (std::memcmp(&afterLibrary, &afterLiteral, sizeof afterLibrary) != 0) {
+        ADD_FAILURE() << what << ": lrand48 states differ";
+        return false;
+    }
+    return true;
+}
+
+// Every named layout, piles, worlds tiny and huge and coordinates no grid can bin among them,
+// a few frames with its host calls.
+TEST(NeighbourPass, MatchesTheLiteralScanOnEveryLayout) {
+    for (int k = 0; k < vtest::kLayoutCount; ++k) {
+        const vtest::Layout& layout = vtest::kLayouts[k];
+        const vtest::Pond& pond = vtest::pondOf(layout);
+        auto library = std::make_unique<Scene>();
+        auto literal = std::make_unique<Scene>();
+        vtest::restore(pond, *literal);
+        vtest::restore(pond, *library);
+        for (int frame = 0; frame < 4; ++frame) {
+            auto input = [&](Scene& s) { layout.input(s, pond, frame); };
+            if (!stepBoth(*library, *literal, 1.0f / 60.0f, input,
+                          std::string(layout.name) + ", frame " + std::to_string(frame))) {
+                break;
+            }
+        }
+    }
+}
+
+// The pass chooses how to search from the cost of the pass before. Here a crowded pond, where
+// the grids are cheaper, and a dense pile, where scanning is, take turns, so every pass is made
+// the other way from the one that suited its scene, and each switches: the results stay the
+// literal scan's.
+TEST(NeighbourPass, SwitchingSearchAtEveryStepLeavesTheLiteralResults) {
+    const vtest::Layout* crowded = nullptr;
+    const vtest::Layout* pile = nullptr;
+    for (int k = 0; k < vtest::kLayoutCount; ++k) {
+        std::string name = vtest::kLayouts[k].name;
+        crowded = name == "crowded" ? &vtest::kLayouts[k] : crowded;
+        pile = name == "dense-pile" ? &vtest::kLayouts[k] : pile;
+    }
+    ASSERT_TRUE(crowded != nullptr && pile != nullptr);
+    auto library = std::make_unique<Scene>();
+    auto literal = std::make_unique<Scene>();
+    int switches = 0;
+    PartnerSearch previous = lastPartnerSearch();
+    for (int step = 0; step < 12; ++step) {
+        const vtest::Pond& pond = vtest::pondOf(step % 2 == 0 ? *crowded : *pile);
+        vtest::restore(pond, *literal);
+        vtest::restore(pond, *library);
+        ASSERT_TRUE(stepBoth(
+            *library, *literal, 1.0f / 60.0f, [](Scene&) {}, "step " + std::to_string(step)));
+        switches += lastPartnerSearch() != previous;
+        previous = lastPartnerSearch();
+    }
+    EXPECT_GE(switches, 10);
 }
 
 // The partner coordinates nearest to v + reach (reach < 0: below v) on either side of it:
