@@ -167,7 +167,7 @@ endif
 	@echo "and open http://127.0.0.1:8000/ (?seed=N for another pond)."
 
 # The simulation, bridge and determinism tests built with em++ and run under Node, then the page
-# in headless Chromium beside the desktop preview.
+# in headless Chromium beside the desktop preview, and the static server under hostile requests.
 web-test: web
 ifneq ($(DEPS),0)
 	@bash scripts/install-deps.sh --web --browser
@@ -179,4 +179,4 @@ endif
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
 	VANTOQUELL_WEB=$(WEB_OUT) VANTOQUELL_WEB_BUILD=$(WEB_BUILD) \
 		VANTOQUELL_PREVIEW=$(BUILD)/hosts/preview/vantoquell-preview \
-		node --test tests/web/browser.test.mjs
+		node --test tests/web/serve.test.mjs tests/web/browser.test.mjs

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -21,6 +22,7 @@
 #include <string>
 
 #include "bridge/bridge.h"
+#include "hosts/core/options.h"
 #include "hosts/core/view.h"
 #include "simulation/world.h"
 #include "support/headless_context.h"
@@ -98,26 +100,38 @@ class Host {
 
 }  // namespace
 
+// The longest soak: a year of simulated hours.
+constexpr long kMaxHours = 24 * 365;
+
 int main(int argc, char** argv) {
-    int hours = 24;
-    unsigned seed = 1;
+    long hours = 24;
+    long seed = 1;
     bool render = true;
     for (int i = 1; i < argc; ++i) {
-        std::string option = argv[i];
-        if (option == "--hours" && i + 1 < argc) {
-            hours = std::atoi(argv[++i]);
-        } else if (option == "--seed" && i + 1 < argc) {
-            seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
-        } else if (option == "--no-render") {
+        const std::string option = argv[i];
+        if (option == "--no-render") {
             render = false;
-        } else {
+            continue;
+        }
+        const char* value = i + 1 < argc ? argv[++i] : "";
+        const char* expected = option == "--hours"  ? "whole hours from 1 to 8760"
+                               : option == "--seed" ? "a whole number from 0 to 4294967295"
+                                                    : nullptr;
+        if (expected == nullptr || !(option == "--hours" ? parseInt(value, 1, kMaxHours, hours)
+                                                         : parseInt(value, 0, UINT_MAX, seed))) {
+            if (expected == nullptr) {
+                std::fprintf(stderr, "soak: unknown option '%s'\n", option.c_str());
+            } else {
+                std::fprintf(stderr, "soak: %s: expected %s, got '%s'\n", option.c_str(), expected,
+                             value);
+            }
             std::fprintf(stderr, "usage: soak [--hours H] [--seed N] [--no-render]\n");
             return 2;
         }
     }
 
     srand48(seed);
-    Host phone(seed);
+    Host phone(static_cast<unsigned>(seed));
     phone.setPage(0);
     host::initScene();
     std::unique_ptr<HeadlessContext> context;

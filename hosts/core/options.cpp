@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "hosts/core/limits.h"
 #include "hosts/core/view.h"
 
 namespace {
@@ -20,13 +21,6 @@ const char* const kUsageHead =
 
 // The usage's column where the options' help begins.
 constexpr size_t kHelpColumn = 19;
-
-bool parseInt(const char* text, long lo, long hi, long& value) {
-    errno = 0;
-    char* end = nullptr;
-    value = std::strtol(text, &end, 10);
-    return *text != '\0' && errno == 0 && *end == '\0' && value >= lo && value <= hi;
-}
 
 bool parseNumber(const char* text, double lo, double hi, double& value) {
     errno = 0;
@@ -97,7 +91,9 @@ bool setPath(const std::string& value, Options& o) {
 const std::vector<OptionSpec> kOptionSpecs = {
     {"--size", "WxH", "GL surface in pixels (default 540x960, phone-shaped)",
      "WxH with sides from 16 to 4096 pixels",
-     [](const std::string& v, Options& o) { return parseSize(v, 16, 4096, o.width, o.height); }},
+     [](const std::string& v, Options& o) {
+         return parseSize(v, kMinSizeSide, kMaxSurfaceSide, o.width, o.height);
+     }},
     {"--world", "WxH", "simulated area (default two pages: twice the surface width)",
      "WxH with sides from 1 to 1000000",
      [](const std::string& v, Options& o) {
@@ -105,15 +101,15 @@ const std::vector<OptionSpec> kOptionSpecs = {
      }},
     {"--seconds", "S", "length of the animation (default 8)", "seconds above 0, at most 3600",
      [](const std::string& v, Options& o) {
-         return parseNumber(v.c_str(), 0.001, 3600.0, o.seconds);
+         return parseNumber(v.c_str(), 0.001, kMaxSeconds, o.seconds);
      }},
     {"--fps", "N", "frames per second (default 30)",
      "a whole number of frames per second from 1 to 240",
-     [](const std::string& v, Options& o) { return parseIntInto(v, 1, 240, o.fps); }},
+     [](const std::string& v, Options& o) { return parseIntInto(v, 1, kMaxFps, o.fps); }},
     {"--warmup", "S", "seconds simulated before the first frame, with feeding (default 150)",
      "seconds from 0 to 3600",
      [](const std::string& v, Options& o) {
-         return parseNumber(v.c_str(), 0.0, 3600.0, o.warmup);
+         return parseNumber(v.c_str(), 0.0, kMaxSeconds, o.warmup);
      }},
     {"--seed", "N", "seed for lrand48 (default 1)", "an integer",
      [](const std::string& v, Options& o) {
@@ -172,7 +168,7 @@ bool readOption(int argc, char** argv, int& i, const OptionSpec*& spec, std::str
                 std::string& error) {
     std::string name = argv[i];
     if (name.rfind("--", 0) != 0) {
-        error = "unexpected argument '" + name + "' (see --help)";
+        error = "unexpected argument '" + name + "'";
         return false;
     }
     const size_t equals = name.find('=');
@@ -183,7 +179,7 @@ bool readOption(int argc, char** argv, int& i, const OptionSpec*& spec, std::str
     }
     spec = findSpec(name);
     if (spec == nullptr) {
-        error = "unknown option '" + name + "' (see --help)";
+        error = "unknown option '" + name + "'";
         return false;
     }
     if (spec->value == nullptr) {
@@ -253,6 +249,14 @@ bool checkCombination(const Options& o, const GivenOptions& given, std::string& 
             "arrow keys";
         return false;
     }
+    // The frames of a headless run, counted before its script is made.
+    const double frames = std::round(o.seconds * o.fps);
+    if (!o.window && o.replay.empty() && frames > kMaxFrames) {
+        error = "--seconds " + decimal(o.seconds) + " at --fps " + std::to_string(o.fps) +
+                " would render " + decimal(frames) + " frames, more than the " +
+                std::to_string(kMaxFrames) + " a run may render";
+        return false;
+    }
     for (const TimedPointer& touch : o.touches) {
         if (touch.at >= o.seconds) {
             error = "--touch at " + decimal(touch.at) + " s is not within the run of " +
@@ -264,6 +268,13 @@ bool checkCombination(const Options& o, const GivenOptions& given, std::string& 
 }
 
 }  // namespace
+
+bool parseInt(const char* text, long lo, long hi, long& value) {
+    errno = 0;
+    char* end = nullptr;
+    value = std::strtol(text, &end, 10);
+    return *text != '\0' && errno == 0 && *end == '\0' && value >= lo && value <= hi;
+}
 
 const std::vector<OptionSpec>& optionSpecs() {
     return kOptionSpecs;

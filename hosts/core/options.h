@@ -55,5 +55,9 @@ const std::vector<OptionSpec>& optionSpecs();
 // parse where it stands, with options.help set.
 bool parseOptions(int argc, char** argv, Options& options, std::string& error);
 
+// A whole decimal number within [lo, hi], as the options read one (the soak reads its own options
+// with it too).
+bool parseInt(const char* text, long lo, long hi, long& value);
+
 // The --help text.
 std::string usageText();

@@ -1,12 +1,73 @@
 #include "hosts/core/plan.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "hosts/core/script.h"
 
 int countRenders(const std::vector<HostCall>& calls) {
     return static_cast<int>(std::count_if(
         calls.begin(), calls.end(), [](const HostCall& c) { return c.call == Call::Render; }));
+}
+
+long long FrameTimes::add(double seconds) {
+    long long ms = 0;
+    if (lastMs < 0) {
+        firstSeconds = seconds;
+    } else {
+        const double shown = std::round((seconds - firstSeconds) * 1000.0) - cutMs;
+        ms = std::max(lastMs + 1, static_cast<long long>(std::clamp(shown, -1e18, 1e18)));
+        if (ms - lastMs > kMaxFrameMs) {
+            cutMs += static_cast<double>(ms - lastMs - kMaxFrameMs);
+            ms = lastMs + kMaxFrameMs;
+        }
+    }
+    previousMs = lastMs;
+    lastMs = ms;
+    return ms;
+}
+
+long long FrameTimes::endMs() const {
+    return lastMs + (previousMs >= 0 ? lastMs - previousMs : 33);
+}
+
+bool checkBudget(const std::vector<Plan>& plans, std::string& error) {
+    long long frames = 0, pixels = 0;
+    for (const Plan& plan : plans) {
+        long long surface = 0;
+        double seconds = 0.0;
+        FrameTimes times;
+        for (const HostCall& c : plan.calls) {
+            if (c.call == Call::Surface) {
+                surface = static_cast<long long>(c.ints[0]) * c.ints[1];
+            } else if (c.call == Call::Step) {
+                seconds += static_cast<double>(c.x);
+            } else if (c.call == Call::Render) {
+                ++frames;
+                pixels += surface;
+                times.add(seconds);
+            }
+        }
+        if (!plan.animation.empty() && times.lastMs >= 0 && times.endMs() > kMaxAnimationMs) {
+            error = "the " + plan.label + " animation would last " +
+                    std::to_string(times.endMs() / 3600000) + " hours, longer than the " +
+                    std::to_string(kMaxAnimationMs / 3600000) +
+                    " hours (2^31 - 1 ms) an animation may last";
+            return false;
+        }
+    }
+    if (frames > kMaxFrames) {
+        error = "the run would render " + std::to_string(frames) + " frames, more than the " +
+                std::to_string(kMaxFrames) + " a run may render";
+        return false;
+    }
+    if (pixels > kMaxPixels) {
+        error = "the run would render " + std::to_string(pixels) +
+                " pixels (frames x surface), more than the " + std::to_string(kMaxPixels) +
+                " (2^32) a run may render";
+        return false;
+    }
+    return true;
 }
 
 Plan previewPlan(const Options& o) {
@@ -75,10 +136,9 @@ std::vector<Plan> headlessPlans(const Options& o) {
     return {previewPlan(o)};
 }
 
-bool replayPlanOf(const std::string& name, const std::string& text, Plan& plan,
-                  std::string& error) {
+bool replayPlanOf(const std::string& name, std::istream& trace, Plan& plan, std::string& error) {
     std::vector<HostCall> calls;
-    if (!parseTrace(text, calls, error)) {
+    if (!readTrace(trace, calls, error)) {
         error = name + ":" + error;
         return false;
     }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "hosts/core/view.h"
 
@@ -30,6 +32,24 @@ int swipeOffset(double f, int lastOffset) {
 // Whether an event at time `at` falls in the frame that starts at frame / fps.
 bool inFrame(double at, int frame, int fps) {
     return at >= static_cast<double>(frame) / fps && at < static_cast<double>(frame + 1) / fps;
+}
+
+// The pointer events as (frame, index) in the order the frames take them: by frame, then as
+// listed. Each event's frame is found near at * fps, so that a long run with many events takes
+// no pass over every event per frame.
+std::vector<std::pair<int, size_t>> byFrame(const std::vector<TimedPointer>& events, int fps) {
+    std::vector<std::pair<int, size_t>> order;
+    for (size_t i = 0; i < events.size(); ++i) {
+        const int guess = static_cast<int>(std::min(std::floor(events[i].at * fps), 1e9));
+        for (int n = std::max(0, guess - 1); n <= guess + 1; ++n) {
+            if (inFrame(events[i].at, n, fps)) {
+                order.emplace_back(n, i);
+                break;
+            }
+        }
+    }
+    std::sort(order.begin(), order.end());
+    return order;
 }
 
 }  // namespace
@@ -124,6 +144,9 @@ std::vector<HostCall> scriptCalls(const Script& s) {
     for (double shot : s.shots) {
         shotFrames.push_back(std::min(frames - 1, static_cast<int>(std::lround(shot * s.fps))));
     }
+    const std::vector<std::pair<int, size_t>> touches = byFrame(s.touches, s.fps);
+    const std::vector<std::pair<int, size_t>> motions = byFrame(s.motions, s.fps);
+    size_t nextTouch = 0, nextMotion = 0;
     int offset = 0;
     for (int n = 0; n < frames; ++n) {
         if (s.swipe) {
@@ -133,17 +156,14 @@ std::vector<HostCall> scriptCalls(const Script& s) {
                 calls.push_back(scrollCall(s.worldWidth, s.worldHeight, s.width, s.height, offset));
             }
         }
-        for (const TimedPointer& touch : s.touches) {
-            if (inFrame(touch.at, n, s.fps)) {
-                calls.push_back(
-                    pointerCall(Call::Touch, sceneXFromSurface(touch.x, offset), touch.y));
-            }
+        for (; nextTouch < touches.size() && touches[nextTouch].first == n; ++nextTouch) {
+            const TimedPointer& touch = s.touches[touches[nextTouch].second];
+            calls.push_back(pointerCall(Call::Touch, sceneXFromSurface(touch.x, offset), touch.y));
         }
-        for (const TimedPointer& motion : s.motions) {
-            if (inFrame(motion.at, n, s.fps)) {
-                calls.push_back(
-                    pointerCall(Call::Motion, sceneXFromSurface(motion.x, offset), motion.y));
-            }
+        for (; nextMotion < motions.size() && motions[nextMotion].first == n; ++nextMotion) {
+            const TimedPointer& motion = s.motions[motions[nextMotion].second];
+            calls.push_back(
+                pointerCall(Call::Motion, sceneXFromSurface(motion.x, offset), motion.y));
         }
         calls.push_back(stepCall(dt));
         if (s.shots.empty() ||

@@ -1,13 +1,14 @@
 #include "hosts/core/trace.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <istream>
 #include <iterator>
-#include <sstream>
 
 #include "support/host_calls.h"
 
@@ -41,7 +42,7 @@ bool parseInteger(const std::string& word, long lo, long hi, long& value) {
     errno = 0;
     char* end = nullptr;
     value = std::strtol(word.c_str(), &end, 10);
-    return errno == 0 && *end == '\0' && value >= lo && value <= hi;
+    return errno == 0 && end == word.c_str() + word.size() && value >= lo && value <= hi;
 }
 
 // A whole word as a finite float. strtof reports ERANGE for subnormal results as well as for
@@ -53,7 +54,24 @@ bool parseFinite(const std::string& word, float& value) {
     }
     char* end = nullptr;
     value = std::strtof(word.c_str(), &end);
-    return *end == '\0' && std::isfinite(value);
+    return end == word.c_str() + word.size() && std::isfinite(value);
+}
+
+// A word as a message quotes it: at most kMaxQuotedBytes of it, bytes that a terminal would not
+// print as they are written as \xNN, and "..." when it is longer.
+std::string quoted(const std::string& word) {
+    std::string text = "'";
+    for (size_t i = 0; i < word.size() && i < static_cast<size_t>(kMaxQuotedBytes); ++i) {
+        const unsigned char c = static_cast<unsigned char>(word[i]);
+        if (c >= 0x20 && c < 0x7f && c != '\\') {
+            text += static_cast<char>(c);
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+            text += escaped;
+        }
+    }
+    return text + (word.size() > static_cast<size_t>(kMaxQuotedBytes) ? "...'" : "'");
 }
 
 std::string plural(int n, const char* what) {
@@ -67,7 +85,7 @@ bool parseCall(const std::vector<std::string>& words, HostCall& call, std::strin
         ++index;
     }
     if (index == std::size(kCallNames)) {
-        error = "unknown call '" + words[0] + "'";
+        error = "unknown call " + quoted(words[0]);
         return false;
     }
     const CallName* name = &kCallNames[index];
@@ -85,21 +103,21 @@ bool parseCall(const std::vector<std::string>& words, HostCall& call, std::strin
         long value = 0;
         if (call.call == Call::Seed) {
             if (!parseInteger(word, LONG_MIN, LONG_MAX, value)) {
-                error = "seed is not an integer: '" + word + "'";
+                error = "seed is not an integer: " + quoted(word);
                 return false;
             }
             call.seed = value;
         } else if (call.call == Call::Surface) {
             if (!parseInteger(word, 1, kMaxSurfaceSide, value)) {
                 error = "surface side is not an integer from 1 to " +
-                        std::to_string(kMaxSurfaceSide) + ": '" + word + "'";
+                        std::to_string(kMaxSurfaceSide) + ": " + quoted(word);
                 return false;
             }
             call.ints[i] = static_cast<int>(value);
         } else {
             if (!parseInteger(word, INT_MIN, INT_MAX, value)) {
                 error =
-                    std::string(name->name) + " argument is not a 32-bit integer: '" + word + "'";
+                    std::string(name->name) + " argument is not a 32-bit integer: " + quoted(word);
                 return false;
             }
             call.ints[i] = static_cast<int>(value);
@@ -109,7 +127,7 @@ bool parseCall(const std::vector<std::string>& words, HostCall& call, std::strin
         const std::string& word = words[static_cast<size_t>(i) + 1];
         float value = 0.0f;
         if (!parseFinite(word, value)) {
-            error = std::string(name->name) + " argument is not a finite number: '" + word + "'";
+            error = std::string(name->name) + " argument is not a finite number: " + quoted(word);
             return false;
         }
         (i == 0 ? call.x : call.y) = value;
@@ -209,24 +227,59 @@ void TraceRecorder::add(const HostCall& call) {
     text_ += '\n';
 }
 
-bool parseTrace(const std::string& text, std::vector<HostCall>& calls, std::string& error) {
+namespace {
+
+// The words of a line, split at spaces, tabs and a carriage return.
+std::vector<std::string> wordsOf(const std::string& line) {
+    std::vector<std::string> words;
+    size_t at = 0;
+    while ((at = line.find_first_not_of(" \t\r\v\f", at)) != std::string::npos) {
+        const size_t end = std::min(line.find_first_of(" \t\r\v\f", at), line.size());
+        words.push_back(line.substr(at, end - at));
+        at = end;
+    }
+    return words;
+}
+
+}  // namespace
+
+TextBuffer::TextBuffer(const char* text, size_t size) {
+    char* begin = const_cast<char*>(text);  // only ever read
+    setg(begin, begin, begin + size);
+}
+
+bool readTrace(std::istream& in, std::vector<HostCall>& calls, std::string& error) {
     calls.clear();
-    std::istringstream lines(text);
-    std::string line;
+    // Room for as many calls as the bytes to come can hold, no line of a call being shorter than
+    // "render\n": the vector never grows by copying, and pages it leaves unused are never touched.
+    constexpr long long kShortestCallLine = 7;
+    const long long available = in.rdbuf()->in_avail();
+    if (available > 0) {
+        calls.reserve(static_cast<size_t>(std::min(available, kMaxTraceBytes) / kShortestCallLine));
+    }
+    long long total = 0;
+    // One line and the terminating zero getline adds, read no further than its limit.
+    std::vector<char> buffer(static_cast<size_t>(kMaxTraceLine) + 1);
     int number = 0;
     bool headerSeen = false;
     bool surfaceSeen = false;
-    while (std::getline(lines, line)) {
+    while (in.peek() != std::char_traits<char>::eof()) {
         ++number;
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
+        if (!in.getline(buffer.data(), static_cast<std::streamsize>(buffer.size()))) {
+            error = std::to_string(number) + ": the line is longer than " +
+                    std::to_string(kMaxTraceLine) + " bytes, the most a trace line may hold";
+            return false;
         }
-        std::istringstream wordStream(line);
-        std::vector<std::string> words;
-        std::string word;
-        while (wordStream >> word) {
-            words.push_back(word);
+        // gcount counts the newline too, unless the text ended first.
+        total += in.gcount();
+        if (total > kMaxTraceBytes) {
+            error = std::to_string(number) + ": the trace is longer than " +
+                    std::to_string(kMaxTraceBytes) + " bytes (64 MiB), the most a trace may hold";
+            return false;
         }
+        const std::string line(buffer.data(),
+                               static_cast<size_t>(in.gcount() - (in.eof() ? 0 : 1)));
+        const std::vector<std::string> words = wordsOf(line);
         if (words.empty() || words[0][0] == '#') {
             continue;
         }
@@ -258,4 +311,10 @@ bool parseTrace(const std::string& text, std::vector<HostCall>& calls, std::stri
         return false;
     }
     return true;
+}
+
+bool parseTrace(const std::string& text, std::vector<HostCall>& calls, std::string& error) {
+    TextBuffer buffer(text.data(), text.size());
+    std::istream in(&buffer);
+    return readTrace(in, calls, error);
 }

@@ -6,8 +6,13 @@
 // sizing its GL surface. Blank lines and lines starting with '#' are ignored.
 #pragma once
 
+#include <cstddef>
+#include <istream>
+#include <streambuf>
 #include <string>
 #include <vector>
+
+#include "hosts/core/limits.h"
 
 enum class Call {
     Seed,     // srand48(seed)
@@ -45,9 +50,6 @@ HostCall pointerCall(Call call, float x, float y);
 // The first line of every trace.
 extern const char* const kTraceHeader;
 
-// The largest side of a GL surface a trace may ask for.
-constexpr int kMaxSurfaceSide = 4096;
-
 // One trace line for the call, without the newline.
 std::string formatCall(const HostCall& call);
 
@@ -65,6 +67,15 @@ class TraceRecorder {
     std::string text_;
 };
 
-// Parses a whole trace. On a malformed line returns false with error set to "LINE: what is
-// wrong" (the line number counts from 1) and calls left unspecified.
+// Reads a trace line by line, within the limits of a trace (limits.h). On a malformed line, or
+// past a limit, returns false with error set to "LINE: what is wrong" (the line number counts
+// from 1) and calls left unspecified; a bad word is quoted short, unprintable bytes escaped.
+bool readTrace(std::istream& in, std::vector<HostCall>& calls, std::string& error);
+
+// A text in memory read in place, without a copy, as the stream of a trace.
+struct TextBuffer : std::streambuf {
+    TextBuffer(const char* text, std::size_t size);
+};
+
+// readTrace of a whole trace's text.
 bool parseTrace(const std::string& text, std::vector<HostCall>& calls, std::string& error);

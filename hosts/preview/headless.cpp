@@ -1,8 +1,8 @@
 #include "hosts/preview/headless.h"
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
+#include <utility>
 
 #include "hosts/core/play.h"
 #include "hosts/preview/png_file.h"
@@ -13,16 +13,10 @@
 
 namespace {
 
-// Milliseconds of clock, kept within what an animation timestamp can hold.
-int milliseconds(double seconds) {
-    return static_cast<int>(std::clamp(std::round(seconds * 1000.0), 0.0, 1e9));
-}
-
 // A plan's animation while its frames come, and the times they are shown at.
 struct Reel {
     std::unique_ptr<Animation> animation;  // null: the plan keeps no animation
-    double firstShown = 0.0;               // the host's time at the first frame, seconds
-    int lastMs = -1, previousMs = -1;      // the timestamps of the last two frames added
+    FrameTimes times;
 };
 
 // The reel of the plan's animation, if it keeps one, on a canvas that holds its largest surface.
@@ -42,34 +36,18 @@ Reel reelFor(const Plan& plan) {
     return reel;
 }
 
-// Adds the frame (counted from 0), shown at the host's time seconds, to the reel.
-bool addToReel(Reel& reel, const Image& image, int frame, double seconds, std::string& error) {
-    if (frame == 0) {
-        reel.firstShown = seconds;
-    }
-    // Two renders without a step between them would share a timestamp.
-    const int ms = std::max(milliseconds(seconds - reel.firstShown), reel.lastMs + 1);
-    if (!reel.animation->add(image, ms, error)) {
-        return false;
-    }
-    reel.previousMs = reel.lastMs;
-    reel.lastMs = ms;
-    return true;
+// Adds the frame, shown at the host's time seconds, to the reel. checkBudget has kept the
+// timestamps within an int.
+bool addToReel(Reel& reel, const Image& image, double seconds, std::string& error) {
+    return reel.animation->add(image, static_cast<int>(reel.times.add(seconds)), error);
 }
 
-// Writes the reel's animation to path, if it has a frame, and appends path to written.
-bool writeReel(Reel& reel, const std::string& path, std::vector<std::string>& written,
-               std::string& error) {
-    if (!reel.animation || reel.lastMs < 0) {
+// Writes the reel's animation to path, if it has a frame.
+bool writeReel(Reel& reel, const std::string& path, Output& output, std::string& error) {
+    if (!reel.animation || reel.times.lastMs < 0) {
         return true;
     }
-    // The last frame lasts as long as the one before it.
-    const int end = reel.lastMs + (reel.previousMs >= 0 ? reel.lastMs - reel.previousMs : 33);
-    if (!reel.animation->write(path, end, error)) {
-        return false;
-    }
-    written.push_back(path);
-    return true;
+    return reel.animation->write(output, path, static_cast<int>(reel.times.endMs()), error);
 }
 
 // Makes the context current at width x height: the pbuffer takes each size the host's surface
@@ -88,16 +66,12 @@ bool sizeContext(std::unique_ptr<HeadlessContext>& gl, int width, int height, st
     return true;
 }
 
-// Writes the plan's stills of the frame into dir and appends their paths to written.
+// Writes the plan's stills of the frame into dir.
 bool writeStills(const Plan& plan, int frame, const Image& image, const std::string& dir,
-                 std::vector<std::string>& written, std::string& error) {
+                 Output& output, std::string& error) {
     for (const Still& s : plan.stills) {
-        if (s.frame == frame) {
-            const std::string path = dir + "/" + s.file;
-            if (!writePng(path, image, error)) {
-                return false;
-            }
-            written.push_back(path);
+        if (s.frame == frame && !writePng(output, dir + "/" + s.file, image, error)) {
+            return false;
         }
     }
     return true;
@@ -106,8 +80,7 @@ bool writeStills(const Plan& plan, int frame, const Image& image, const std::str
 // Keeps what the plan asks of the frame just rendered, width x height pixels: its stills and
 // its place in the reel.
 bool keepFrame(const Plan& plan, const Playback& playback, int width, int height,
-               const std::string& dir, Reel& reel, std::vector<std::string>& written,
-               std::string& error) {
+               const std::string& dir, Reel& reel, Output& output, std::string& error) {
     const int frame = playback.renders - 1;
     const bool still = std::any_of(plan.stills.begin(), plan.stills.end(),
                                    [&](const Still& s) { return s.frame == frame; });
@@ -115,19 +88,20 @@ bool keepFrame(const Plan& plan, const Playback& playback, int width, int height
         return true;
     }
     const Image image = readImage(width, height);
-    return writeStills(plan, frame, image, dir, written, error) &&
-           (!reel.animation || addToReel(reel, image, frame, playback.steppedSeconds, error));
+    return writeStills(plan, frame, image, dir, output, error) &&
+           (!reel.animation || addToReel(reel, image, playback.steppedSeconds, error));
 }
 
 }  // namespace
 
-bool runHeadless(const Plan& plan, const std::string& dir, TraceRecorder* recorder,
-                 std::vector<std::string>& written, std::string& error) {
+bool runHeadless(Plan plan, const std::string& dir, TraceRecorder* recorder, Output& output,
+                 std::string& error) {
     Reel reel = reelFor(plan);
-    std::unique_ptr<HeadlessContext> gl;
-    Playback playback;
-    playback.calls = plan.calls;
     Progress progress(plan.label, countRenders(plan.calls));
+    std::unique_ptr<HeadlessContext> gl;
+    // The playback takes the calls over: a long trace's calls are held once.
+    Playback playback;
+    playback.calls = std::move(plan.calls);
     int width = 0, height = 0;  // the host's surface
     while (const HostCall* c = playToHostTurn(playback, recorder)) {
         if (c->call == Call::Surface) {
@@ -138,10 +112,10 @@ bool runHeadless(const Plan& plan, const std::string& dir, TraceRecorder* record
             }
             continue;
         }
-        if (!keepFrame(plan, playback, width, height, dir, reel, written, error)) {
+        if (!keepFrame(plan, playback, width, height, dir, reel, output, error)) {
             return false;
         }
         progress.update(playback.renders);
     }
-    return writeReel(reel, dir + "/" + plan.animation, written, error);
+    return writeReel(reel, dir + "/" + plan.animation, output, error);
 }

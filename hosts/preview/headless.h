@@ -6,8 +6,9 @@
 
 #include "hosts/core/plan.h"
 #include "hosts/core/trace.h"
+#include "hosts/preview/files.h"
 
 // Performs the plan's calls with a GL context current (a pbuffer the size of each surface the
-// calls ask for), writes its files into dir and appends their paths to written.
-bool runHeadless(const Plan& plan, const std::string& dir, TraceRecorder* recorder,
-                 std::vector<std::string>& written, std::string& error);
+// calls ask for) and writes its files into dir, to the run's output.
+bool runHeadless(Plan plan, const std::string& dir, TraceRecorder* recorder, Output& output,
+                 std::string& error);

@@ -1,6 +1,7 @@
 // vantoquell-preview: the desktop host of the pond wallpaper. It plays the wallpaper service's
 // part through the library's JNI entry points, headless (pictures, store assets, replays of
 // traces) or in a window.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -32,13 +33,44 @@ bool planRuns(const Options& options, std::vector<Plan>& plans, std::string& err
         plans = headlessPlans(options);
         return true;
     }
-    std::string text;
+    std::ifstream trace;
     Plan replay;
-    if (!readFileOrError(options.replay, text, error) ||
-        !replayPlanOf(options.replay, text, replay, error)) {
+    if (!openToRead(options.replay, trace, error) ||
+        !replayPlanOf(options.replay, trace, replay, error)) {
         return false;
     }
     plans.push_back(std::move(replay));
+    return true;
+}
+
+// Checks every file the run would write, before anything is rendered: each may be written (see
+// checkDestination), and no two are the same.
+bool checkDestinations(const Options& options, const std::vector<Plan>& plans,
+                       const std::string& dir, std::string& error) {
+    std::vector<std::string> paths;
+    for (const Plan& plan : plans) {
+        for (const Still& still : plan.stills) {
+            paths.push_back(dir + "/" + still.file);
+        }
+        if (!plan.animation.empty()) {
+            paths.push_back(dir + "/" + plan.animation);
+        }
+    }
+    if (options.window && options.outGiven) {
+        paths.push_back(options.out + "/pond.png");
+    }
+    if (!options.record.empty()) {
+        paths.push_back(options.record);
+    }
+    for (auto path = paths.begin(); path != paths.end(); ++path) {
+        if (!checkDestination(*path, error)) {
+            return false;
+        }
+        if (std::find(paths.begin(), path, *path) != path) {
+            error = "the run would write " + *path + " twice";
+            return false;
+        }
+    }
     return true;
 }
 
@@ -52,27 +84,22 @@ bool prepareFolders(const Options& options, const std::string& dir, std::string&
 }
 
 // Runs the window, if asked for, then the plans, writing their files into dir and the trace, if
-// one is recorded; appends the paths written to written.
-bool run(const Options& options, const std::vector<Plan>& plans, const std::string& dir,
-         std::vector<std::string>& written, std::string& error) {
+// one is recorded. The files are put in place together at the end, once all are written: a run
+// that fails leaves none of them.
+bool run(const Options& options, std::vector<Plan> plans, const std::string& dir, Output& output,
+         std::string& error) {
     TraceRecorder recorder;
     TraceRecorder* recording = options.record.empty() ? nullptr : &recorder;
-    if (options.window && !runWindow(options, recording, written, error)) {
+    if (options.window && !runWindow(options, recording, output, error)) {
         return false;
     }
-    for (const Plan& plan : plans) {
-        if (!runHeadless(plan, dir, recording, written, error)) {
+    for (Plan& plan : plans) {
+        if (!runHeadless(std::move(plan), dir, recording, output, error)) {
             return false;
         }
     }
-    if (recording == nullptr) {
-        return true;
-    }
-    if (!writeFileAtomically(options.record, recorder.text(), error)) {
-        return false;
-    }
-    written.push_back(options.record);
-    return true;
+    return (recording == nullptr || output.write(options.record, recorder.text(), error)) &&
+           output.commit(error);
 }
 
 }  // namespace
@@ -89,16 +116,17 @@ int main(int argc, char** argv) {
     }
     std::vector<Plan> plans;
     const std::string dir = options.store.empty() ? options.out : options.store;
-    if (!planRuns(options, plans, error) || !prepareFolders(options, dir, error)) {
+    if (!planRuns(options, plans, error) || !checkBudget(plans, error) ||
+        !checkDestinations(options, plans, dir, error) || !prepareFolders(options, dir, error)) {
         return fail(kUsageError, error);
     }
-    std::vector<std::string> written;
+    Output output;
     const double start = secondsNow();
-    if (!run(options, plans, dir, written, error)) {
+    if (!run(options, std::move(plans), dir, output, error)) {
         return fail(kRunError, error);
     }
     std::fprintf(stderr, "vantoquell-preview: done in %.1f s, wrote:\n", secondsNow() - start);
-    for (const std::string& path : written) {
+    for (const std::string& path : output.paths()) {
         std::printf("%s\n", path.c_str());
     }
     return 0;

@@ -51,11 +51,11 @@ bool encodePng(const Image& image, std::string& bytes) {
     return ok;
 }
 
-bool writePng(const std::string& path, const Image& image, std::string& error) {
+bool writePng(Output& output, const std::string& path, const Image& image, std::string& error) {
     std::string bytes;
     if (!encodePng(image, bytes)) {
         error = "cannot encode " + path + " as PNG";
         return false;
     }
-    return writeFileAtomically(path, bytes, error);
+    return output.write(path, bytes, error);
 }

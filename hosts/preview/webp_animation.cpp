@@ -61,7 +61,7 @@ bool Animation::add(const Image& image, int timestampMs, std::string& error) {
     return ok;
 }
 
-bool Animation::write(const std::string& path, int endMs, std::string& error) {
+bool Animation::write(Output& output, const std::string& path, int endMs, std::string& error) {
     WebPData data;
     WebPDataInit(&data);
     if (encoder_ == nullptr || !WebPAnimEncoderAdd(encoder_, nullptr, endMs, nullptr) ||
@@ -71,5 +71,5 @@ bool Animation::write(const std::string& path, int endMs, std::string& error) {
     }
     const std::string bytes(reinterpret_cast<const char*>(data.bytes), data.size);
     WebPDataClear(&data);
-    return writeFileAtomically(path, bytes, error);
+    return output.write(path, bytes, error);
 }

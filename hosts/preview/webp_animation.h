@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "hosts/preview/files.h"
 #include "hosts/preview/image.h"
 
 struct WebPAnimEncoder;
@@ -17,8 +18,8 @@ class Animation {
 
     // Adds a frame shown from timestampMs on; timestamps must grow.
     bool add(const Image& image, int timestampMs, std::string& error);
-    // Ends the last frame at endMs and writes the file atomically.
-    bool write(const std::string& path, int endMs, std::string& error);
+    // Ends the last frame at endMs and writes the file to the run's output.
+    bool write(Output& output, const std::string& path, int endMs, std::string& error);
 
   private:
     int width_, height_;

@@ -171,7 +171,7 @@ Image showFrames(WindowHost& host, const Options& options) {
 
 }  // namespace
 
-bool runWindow(const Options& options, TraceRecorder* recorder, std::vector<std::string>& written,
+bool runWindow(const Options& options, TraceRecorder* recorder, Output& output,
                std::string& error) {
     WindowHost host;
     host.recorder = recorder;
@@ -188,11 +188,7 @@ bool runWindow(const Options& options, TraceRecorder* recorder, std::vector<std:
     // what they keep for the process would then be reported as leaks of unknown origin.
 
     if (options.outGiven && shown.width > 0) {
-        const std::string path = options.out + "/pond.png";
-        if (!writePng(path, shown, error)) {
-            return false;
-        }
-        written.push_back(path);
+        return writePng(output, options.out + "/pond.png", shown, error);
     }
     return true;
 }

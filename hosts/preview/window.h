@@ -6,8 +6,8 @@
 
 #include "hosts/core/options.h"
 #include "hosts/core/trace.h"
+#include "hosts/preview/files.h"
 
 // Runs the window until Escape, closing, or --seconds of pond time. With --out it writes the
-// last frame shown as pond.png and appends its path to written.
-bool runWindow(const Options& options, TraceRecorder* recorder, std::vector<std::string>& written,
-               std::string& error);
+// last frame shown as pond.png, to the run's output.
+bool runWindow(const Options& options, TraceRecorder* recorder, Output& output, std::string& error);

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "bridge/bridge.h"
+#include "hosts/core/limits.h"
 #include "hosts/core/options.h"
 #include "hosts/core/plan.h"
 #include "hosts/core/play.h"
@@ -28,7 +30,8 @@ void sizeCanvas(int width, int height) {
 }
 
 struct PageHost {
-    PagedView view;  // the canvas's drawing buffer, pixels
+    PagedView view;                               // the canvas's drawing buffer, pixels
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;  // the canvas's WebGL context, once made
     Playback replay;
     int framesToCome = 0;  // renders of the replay not yet done
     std::string error;
@@ -62,10 +65,26 @@ EMSCRIPTEN_KEEPALIVE int pondOpen() {
     attributes.antialias = EM_FALSE;
     // The client-array emulation needs no extension; none is turned on.
     attributes.enableExtensionsByDefault = EM_FALSE;
-    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
-        emscripten_webgl_create_context(kCanvas, &attributes);
-    return context > 0 &&
-           emscripten_webgl_make_context_current(context) == EMSCRIPTEN_RESULT_SUCCESS;
+    host.context = emscripten_webgl_create_context(kCanvas, &attributes);
+    return host.context > 0 &&
+           emscripten_webgl_make_context_current(host.context) == EMSCRIPTEN_RESULT_SUCCESS;
+}
+
+// The browser has given back the canvas's lost WebGL context, without the GL objects made
+// before. The page starts afresh on it, as a wallpaper service does on a new EGL context: a new
+// context object (new buffers for the client arrays), and a new renderer when the library had
+// one; the scene goes on as it was. Returns 0 when no context can be made.
+EMSCRIPTEN_KEEPALIVE int pondRestore() {
+    if (host.context > 0) {
+        emscripten_webgl_destroy_context(host.context);
+    }
+    if (!pondOpen()) {
+        return 0;
+    }
+    if (renderer != nullptr) {
+        perform(plainCall(Call::InitRenderer), nullptr);
+    }
+    return 1;
 }
 
 // The seed of a page without ?seed=, the preview's default.
@@ -121,14 +140,21 @@ EMSCRIPTEN_KEEPALIVE int pondOffset() {
     return host.view.offset;
 }
 
-// Loads the trace text read from name for replay. Returns an empty text, or what is wrong as
-// "NAME:LINE: what".
-EMSCRIPTEN_KEEPALIVE const char* pondReplay(const char* name, const char* text) {
+// The most bytes a trace may hold, as the preview reads it.
+EMSCRIPTEN_KEEPALIVE double pondTraceLimit() {
+    return static_cast<double>(kMaxTraceBytes);
+}
+
+// Loads for replay the size bytes of trace text at text, read from name (both in the module's
+// heap, where the page put them). Returns an empty text, or what is wrong as "NAME:LINE: what".
+EMSCRIPTEN_KEEPALIVE const char* pondReplay(const char* name, const char* text, size_t size) {
     Plan plan;
     host.error.clear();
     host.replay = Playback();
     host.framesToCome = 0;
-    if (replayPlanOf(name, text, plan, host.error)) {
+    TextBuffer buffer(text, size);
+    std::istream trace(&buffer);
+    if (replayPlanOf(name, trace, plan, host.error)) {
         host.replay.calls = std::move(plan.calls);
         host.framesToCome = countRenders(host.replay.calls);
     }

@@ -9,9 +9,12 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "hosts/core/limits.h"
 #include "hosts/preview/files.h"
 #include "hosts/preview/png_file.h"
 #include "hosts/preview/webp_animation.h"
@@ -81,18 +84,22 @@ TEST_F(PreviewFiles, AWriteThatCannotBeMadeSaysWhyAndLeavesNothing) {
     EXPECT_TRUE(names().empty());
 }
 
-TEST_F(PreviewFiles, ReadFileGivesEveryByteOrSaysWhy) {
+TEST_F(PreviewFiles, OpenToReadGivesEveryByteOrSaysWhy) {
     const std::string path = (dir_ / "bytes").string();
     std::string error;
     const std::string bytes("\0\1\2\r\n\xff", 6);
     ASSERT_TRUE(writeFileAtomically(path, bytes, error)) << error;
-    std::string read;
-    ASSERT_TRUE(readFileOrError(path, read, error)) << error;
-    EXPECT_EQ(read, bytes);
+    std::ifstream in;
+    ASSERT_TRUE(openToRead(path, in, error)) << error;
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes);
 
     const std::string missing = (dir_ / "none.txt").string();
-    EXPECT_FALSE(readFileOrError(missing, read, error));
+    std::ifstream none;
+    EXPECT_FALSE(openToRead(missing, none, error));
     EXPECT_EQ(error, "cannot read " + missing + ": No such file or directory");
+    std::ifstream folder;
+    EXPECT_FALSE(openToRead(dir_.string(), folder, error));
+    EXPECT_EQ(error, "cannot read " + dir_.string() + ": it is a folder");
 }
 
 TEST_F(PreviewFiles, PrepareDirectoryMakesTheFoldersOrSaysWhy) {
@@ -107,6 +114,81 @@ TEST_F(PreviewFiles, PrepareDirectoryMakesTheFoldersOrSaysWhy) {
     const std::string under = (dir_ / "file" / "out").string();
     EXPECT_FALSE(prepareDirectory(under, error));
     EXPECT_EQ(error.rfind("cannot create the folder " + under + ": ", 0), 0u) << error;
+}
+
+TEST_F(PreviewFiles, NothingButARegularFileIsReplaced) {
+    std::string error;
+    ASSERT_TRUE(writeFileAtomically((dir_ / "file").string(), "old", error)) << error;
+    fs::create_directory(dir_ / "folder");
+    ASSERT_EQ(mkfifo((dir_ / "fifo").c_str(), 0644), 0);
+    fs::create_symlink(dir_ / "file", dir_ / "to-file");
+    fs::create_symlink(dir_ / "folder", dir_ / "to-folder");
+    fs::create_symlink(dir_ / "fifo", dir_ / "to-fifo");
+    fs::create_symlink("/dev/null", dir_ / "to-device");
+    fs::create_symlink(dir_ / "none", dir_ / "to-nothing");
+    const std::string onlyFiles = " (only a regular file is replaced)";
+    struct Case {
+        std::string path;
+        std::string error;  // empty: written
+    };
+    const Case cases[] = {
+        {"new", ""},
+        {"file", ""},
+        {"folder", "it is a folder"},
+        {"folder/", "it names a folder"},
+        {"new/", "it names a folder"},
+        {"fifo", "it is a FIFO"},
+        {"/dev/null", "it is a device"},
+        {"to-folder", "it is a link to a folder"},
+        {"to-fifo", "it is a link to a FIFO"},
+        {"to-device", "it is a link to a device"},
+        {"to-nothing", "it is a link to nothing"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = c.path[0] == '/' ? c.path : (dir_ / c.path).string();
+        const bool allowed = c.error.empty();
+        EXPECT_EQ(checkDestination(path, error), allowed) << c.path;
+        EXPECT_EQ(writeFileAtomically(path, "new", error), allowed) << c.path;
+        if (!allowed) {
+            EXPECT_EQ(error, "cannot write " + path + ": " + c.error + onlyFiles);
+        }
+    }
+    EXPECT_EQ(vtest::readFileOrEmpty(dir_ / "new"), "new");
+    // Through a link to a file, the file is written and the link stays.
+    EXPECT_EQ(writeFileAtomically((dir_ / "to-file").string(), "linked", error), true) << error;
+    EXPECT_TRUE(fs::is_symlink(dir_ / "to-file"));
+    EXPECT_EQ(vtest::readFileOrEmpty(dir_ / "file"), "linked");
+    EXPECT_TRUE(fs::is_fifo(dir_ / "fifo"));
+    EXPECT_TRUE(fs::is_directory(dir_ / "folder"));
+    EXPECT_TRUE(fs::is_empty(dir_ / "folder"));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_EQ(names().size(), 9u) << "a temporary file is left";
+}
+
+TEST_F(PreviewFiles, AnOutputPutsItsFilesInPlaceOnlyWhenCommitted) {
+    std::string error;
+    ASSERT_TRUE(writeFileAtomically((dir_ / "a.png").string(), "old a", error)) << error;
+    {
+        Output output;
+        ASSERT_TRUE(output.write((dir_ / "a.png").string(), "new a", error)) << error;
+        ASSERT_TRUE(output.write((dir_ / "b.webp").string(), "new b", error)) << error;
+        EXPECT_FALSE(output.write((dir_ / "c/").string(), "c", error));
+        EXPECT_EQ(vtest::readFileOrEmpty(dir_ / "a.png"), "old a") << "replaced before the commit";
+        EXPECT_FALSE(fs::exists(dir_ / "b.webp"));
+        // Left without a commit, as a failed run leaves it.
+    }
+    EXPECT_EQ(names(), std::vector<std::string>{"a.png"});
+    EXPECT_EQ(vtest::readFileOrEmpty(dir_ / "a.png"), "old a");
+
+    Output output;
+    ASSERT_TRUE(output.write((dir_ / "a.png").string(), "new a", error)) << error;
+    ASSERT_TRUE(output.write((dir_ / "b.webp").string(), "new b", error)) << error;
+    ASSERT_TRUE(output.commit(error)) << error;
+    EXPECT_EQ(vtest::readFileOrEmpty(dir_ / "a.png"), "new a");
+    EXPECT_EQ(vtest::readFileOrEmpty(dir_ / "b.webp"), "new b");
+    EXPECT_EQ(output.paths(),
+              (std::vector<std::string>{(dir_ / "a.png").string(), (dir_ / "b.webp").string()}));
+    EXPECT_EQ(names().size(), 2u);
 }
 
 TEST(PreviewFolderOf, IsTheParentOrTheCurrentFolder) {
@@ -124,7 +206,9 @@ TEST_F(PreviewFiles, PngHoldsTheImageExactly) {
     image.rgb = {255, 0, 0, 0, 255, 0, 0, 0, 255, 1, 1, 1, 128, 128, 128, 254, 254, 254};
     const std::string path = (dir_ / "still.png").string();
     std::string error;
-    ASSERT_TRUE(writePng(path, image, error)) << error;
+    Output output;
+    ASSERT_TRUE(writePng(output, path, image, error)) << error;
+    ASSERT_TRUE(output.commit(error)) << error;
 
     png_image png;
     std::memset(&png, 0, sizeof png);
@@ -186,7 +270,9 @@ TEST_F(PreviewFiles, AnimationKeepsEveryFrameAndItsTimeOnOneCanvas) {
     ASSERT_TRUE(animation.add(filled(8, 8, 255, 255, 255), 100, error)) << error;
     ASSERT_TRUE(animation.add(filled(16, 16, 255, 0, 0), 150, error)) << error;
     const std::string path = (dir_ / "pond.webp").string();
-    ASSERT_TRUE(animation.write(path, 250, error)) << error;
+    Output output;
+    ASSERT_TRUE(animation.write(output, path, 250, error)) << error;
+    ASSERT_TRUE(output.commit(error)) << error;
     EXPECT_EQ(names(), std::vector<std::string>{"pond.webp"});
 
     const Decoded d = decodeWebp(vtest::readFileOrEmpty(path));
@@ -205,6 +291,24 @@ TEST_F(PreviewFiles, AnimationKeepsEveryFrameAndItsTimeOnOneCanvas) {
     EXPECT_TRUE(near(d.frames[1], 13, 13, 0, 0, 0));
     EXPECT_TRUE(near(d.frames[1], 13, 2, 0, 0, 0));
     EXPECT_TRUE(near(d.frames[2], 8, 8, 255, 0, 0));
+}
+
+TEST_F(PreviewFiles, AnimationHoldsTheLongestFrameTheFormatAllows) {
+    Animation animation(8, 8);
+    std::string error;
+    ASSERT_TRUE(animation.add(filled(8, 8, 0, 0, 0), 0, error)) << error;
+    ASSERT_TRUE(animation.add(filled(8, 8, 255, 255, 255), kMaxFrameMs, error)) << error;
+    const std::string path = (dir_ / "long.webp").string();
+    Output output;
+    ASSERT_TRUE(animation.write(output, path, 2 * kMaxFrameMs, error)) << error;
+    ASSERT_TRUE(output.commit(error)) << error;
+    EXPECT_EQ(decodeWebp(vtest::readFileOrEmpty(path)).endMs,
+              (std::vector<int>{kMaxFrameMs, 2 * kMaxFrameMs}));
+
+    // A millisecond longer is more than a frame holds: FrameTimes cuts such frames.
+    Animation tooLong(8, 8);
+    ASSERT_TRUE(tooLong.add(filled(8, 8, 0, 0, 0), 0, error)) << error;
+    EXPECT_FALSE(tooLong.add(filled(8, 8, 255, 255, 255), kMaxFrameMs + 1, error));
 }
 
 TEST_F(PreviewFiles, AnimationRefusesATimeGoingBack) {

@@ -69,12 +69,15 @@ TEST(PreviewOptions, EachOptionSetsItsField) {
              EXPECT_EQ(o.seconds, 0.001);
              EXPECT_TRUE(o.secondsGiven);
          }},
-        {{"--seconds=3600", "--warmup", "0", "--fps", "240"},
+        // An hour at 240 fps is a window's session; headless, more frames than a run may render.
+        {{"--window", "--seconds=3600", "--warmup", "0", "--fps", "240"},
          [](const Options& o) {
              EXPECT_EQ(o.seconds, 3600.0);
              EXPECT_EQ(o.warmup, 0.0);
              EXPECT_EQ(o.fps, 240);
          }},
+        // The most frames a headless run may render.
+        {{"--seconds", "1000", "--fps", "100"}, [](const Options& o) { EXPECT_EQ(o.fps, 100); }},
         {{"--seed", "-9223372036854775808"}, [](const Options& o) { EXPECT_EQ(o.seed, LONG_MIN); }},
         {{"--touch", "10,20@0", "--touch=-5.5,1e3@7.999", "--swipe"},
          [](const Options& o) {
@@ -187,8 +190,8 @@ TEST(PreviewOptions, RefusesABadArgumentWithAMessageNamingIt) {
         const char* error;
     };
     const Case cases[] = {
-        {{"-v"}, "unexpected argument '-v' (see --help)"},
-        {{"--sise", "1x1"}, "unknown option '--sise' (see --help)"},
+        {{"-v"}, "unexpected argument '-v'"},
+        {{"--sise", "1x1"}, "unknown option '--sise'"},
         {{"--swipe=1"}, "--swipe takes no value"},
         {{"--window="}, "--window takes no value"},
         {{"--fps"}, "--fps needs a value"},

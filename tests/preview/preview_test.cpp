@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -199,6 +200,8 @@ TEST_F(Preview, RefusesBadOptionsAndWritesNothing) {
         {{"--replay", "t.txt", "--window"}, "cannot be combined"},
         {{"--store", "s", "--size", "100x100"}, "--store sets its own sizes"},
         {{"--window", "--touch", "1,1@1"}, "--touch and --swipe script headless runs"},
+        {{"--seconds", "3600", "--fps", "240"}, "would render 864000 frames, more than the 100000"},
+        {{"--size", "4096x4096", "--seconds", "9"}, "pixels (frames x surface), more than the"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;
@@ -209,6 +212,13 @@ TEST_F(Preview, RefusesBadOptionsAndWritesNothing) {
         EXPECT_TRUE(r.out.empty()) << r.out;
     }
     EXPECT_TRUE(files().empty()) << files()[0];
+    // The way to the usage is said once.
+    const std::string err = run({"--bogus"}).err;
+    EXPECT_NE(err.find("vantoquell-preview: unknown option '--bogus'\n(see vantoquell-preview "
+                       "--help)\n"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(err.find("--help"), err.rfind("--help")) << err;
 }
 
 TEST_F(Preview, RefusesFoldersItCannotWriteTo) {
@@ -231,6 +241,63 @@ TEST_F(Preview, RefusesFoldersItCannotWriteTo) {
         EXPECT_NE(r.err.find(under), std::string::npos) << r.err;
     }
     EXPECT_EQ(files(), std::vector<std::string>{"file"});
+}
+
+TEST_F(Preview, RefusesADestinationThatIsNotARegularFileBeforeAnyFrame) {
+    const fs::path out = dir_ / "out";
+    fs::create_directories(out / "pond.png");
+    ASSERT_EQ(mkfifo((dir_ / "fifo").c_str(), 0644), 0);
+    fs::create_symlink("/dev/full", dir_ / "to-device");
+    const std::string onlyFiles = " (only a regular file is replaced)";
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--record", (dir_ / "fifo").string()}, "/fifo: it is a FIFO" + onlyFiles},
+        {{"--record", (dir_ / "to-device").string()},
+         "/to-device: it is a link to a device" + onlyFiles},
+        {{"--record", "/dev/full"}, "/dev/full: it is a device" + onlyFiles},
+        {{"--record", dir_.string()}, ": it is a folder" + onlyFiles},
+        {{"--record", (dir_ / "new").string() + "/"}, "/new/: it names a folder" + onlyFiles},
+        {{"--record", (dir_ / "elsewhere/pond.webp").string()},
+         "would write " + (dir_ / "elsewhere").string() + "/pond.webp twice"},
+        {{"--out", out.string()}, "/out/pond.png: it is a folder" + onlyFiles},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.begin(), {"--size", "16x16", "--seconds", "0.1", "--warmup", "0"});
+        if (c.args[0] != "--out") {
+            args.insert(args.end(), {"--out", (dir_ / "elsewhere").string()});
+        }
+        const Result r = run(args);
+        EXPECT_EQ(r.status, 2) << c.message;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty()) << r.out;
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "elsewhere"));
+    EXPECT_FALSE(fs::exists(dir_ / "new"));
+    EXPECT_TRUE(fs::is_empty(out / "pond.png"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(out), {}), 1);
+    EXPECT_TRUE(fs::is_fifo(dir_ / "fifo"));
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
+
+TEST_F(Preview, AWriteErrorLeavesNothingOfTheRun) {
+    // Files of at most 20 KB: the still (written first) fits, the animation of 30 frames does not.
+    std::vector<std::string> args = {
+        "/bin/sh", "-c", "trap '' XFSZ; ulimit -f 40; exec \"$0\" \"$@\"", PREVIEW_PATH};
+    args.insert(args.end(), kSmallRun.begin(), kSmallRun.end());
+    args.insert(args.end(), {"--fps", "30", "--out", (dir_ / "out").string(), "--record",
+                             (dir_ / "out/trace.txt").string()});
+    const pid_t pid = start(args, {}, dir_ / "stdout", dir_ / "stderr");
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(finish(pid, 120.0), 1);
+    const std::string err = readFileOrEmpty(dir_ / "stderr");
+    EXPECT_NE(err.find("cannot write " + (dir_ / "out/pond.webp").string() + ": File too large"),
+              std::string::npos)
+        << err;
+    EXPECT_TRUE(fs::is_empty(dir_ / "out")) << "a file of the failed run is left";
 }
 
 TEST_F(Preview, HeadlessRunDrawsThePondAndNamesItsFiles) {
@@ -307,6 +374,42 @@ TEST_F(Preview, MalformedTraceIsReportedByLineAndNothingIsWritten) {
     const Result missing = run({"--replay", (dir_ / "none.txt").string()});
     EXPECT_EQ(missing.status, 2);
     EXPECT_NE(missing.err.find("cannot read"), std::string::npos) << missing.err;
+}
+
+TEST_F(Preview, HostileTracesAreRefusedQuicklyWithTheLimitTheyPass) {
+    // A 1 GB file of one line without end, read no further than its limit.
+    {
+        std::ofstream big(dir_ / "big.txt", std::ios::binary);
+        big << "vantoquell-trace 1\n";
+    }
+    fs::resize_file(dir_ / "big.txt", std::uintmax_t{1} << 30);
+    struct Case {
+        std::string path;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"/dev/zero", "/dev/zero:1: the line is longer than 1024 bytes"},
+        {(dir_ / "big.txt").string(), "big.txt:2: the line is longer than 1024 bytes"},
+        {dir_.string(), ": it is a folder"},
+    };
+    for (const Case& c : cases) {
+        const Result r = run({"--replay", c.path, "--out", (dir_ / "out").string()}, {}, 20.0);
+        EXPECT_EQ(r.status, 2) << c.path;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(dir_ / "out"));
+    }
+}
+
+TEST_F(Preview, AStepLongerThanAWebPFrameReplays) {
+    // 20000 s between the first two frames: the first frame lasts as long as a WebP frame can.
+    writeFile(dir_ / "trace.txt",
+              "vantoquell-trace 1\nsurface 16 16\nsetScrollInfo 32 16 16 16 0\ninitScene\n"
+              "initRenderer\nrender\nstep 20000\nrender\nstep 0.5\nrender\n");
+    const Result r =
+        run({"--replay", (dir_ / "trace.txt").string(), "--out", (dir_ / "out").string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(dir_ / "out/pond.png"));
+    EXPECT_EQ(readFileOrEmpty(dir_ / "out/pond.webp").substr(8, 4), "WEBP");
 }
 
 TEST_F(Preview, StoreAssetsHaveTheSizesAListingAsksFor) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -286,9 +287,8 @@ TEST(PreviewPlan, EachModeHasItsHeadlessRuns) {
 TEST(PreviewPlan, AReplayKeepsTheLastFrameOfItsTrace) {
     Plan plan;
     std::string error;
-    ASSERT_TRUE(replayPlanOf("t.txt", "vantoquell-trace 1\nsurface 8 8\nrender\nstep 0.5\nrender\n",
-                             plan, error))
-        << error;
+    std::istringstream trace("vantoquell-trace 1\nsurface 8 8\nrender\nstep 0.5\nrender\n");
+    ASSERT_TRUE(replayPlanOf("t.txt", trace, plan, error)) << error;
     EXPECT_EQ(plan.label, "replay");
     EXPECT_EQ(plan.calls.size(), 4u);
     ASSERT_EQ(plan.stills.size(), 1u);
@@ -306,7 +306,70 @@ TEST(PreviewPlan, AReplayKeepsTheLastFrameOfItsTrace) {
         {"vantoquell-trace 1\nsurface 8 8\nstep 1\n", "t.txt: the trace renders no frame"},
     };
     for (const Case& c : cases) {
-        EXPECT_FALSE(replayPlanOf("t.txt", c.text, plan, error)) << c.text;
+        std::istringstream bad(c.text);
+        EXPECT_FALSE(replayPlanOf("t.txt", bad, plan, error)) << c.text;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(PreviewFrameTimes, FollowTheStepsAndCutAFrameTooLongForTheFormat) {
+    FrameTimes times;
+    EXPECT_EQ(times.add(150.0), 0);
+    EXPECT_EQ(times.add(150.0 + 1.0 / 30.0), 33);
+    // No step between two renders: a millisecond apart.
+    EXPECT_EQ(times.add(150.0 + 1.0 / 30.0), 34);
+    EXPECT_EQ(times.add(150.1), 100);
+    EXPECT_EQ(times.endMs(), 166);
+    // The longest frame the format holds, then one a millisecond longer, which is cut, and the
+    // frames after it shift by what was cut.
+    const double longest = kMaxFrameMs / 1000.0;
+    EXPECT_EQ(times.add(150.1 + longest), 100 + kMaxFrameMs);
+    EXPECT_EQ(times.add(150.1 + 2 * longest + 0.001), 100 + 2LL * kMaxFrameMs);
+    EXPECT_EQ(times.add(150.1 + 2 * longest + 0.501), 600 + 2LL * kMaxFrameMs);
+    EXPECT_EQ(times.endMs(), 1100 + 2LL * kMaxFrameMs);
+    // A step as long as a float allows is one frame of the longest length.
+    EXPECT_EQ(times.add(3e38), 600 + 3LL * kMaxFrameMs);
+}
+
+// A plan of renders on a surface of the given size, a step of seconds before each but the first.
+Plan rendersOf(int renders, int width, int height, double seconds = 0.1) {
+    Plan plan;
+    plan.label = "test";
+    plan.animation = "pond.webp";
+    plan.calls = {surfaceCall(width, height)};
+    for (int i = 0; i < renders; ++i) {
+        if (i > 0) {
+            plan.calls.push_back(stepCall(static_cast<float>(seconds)));
+        }
+        plan.calls.push_back(plainCall(Call::Render));
+    }
+    return plan;
+}
+
+TEST(PreviewBudget, RefusesARunPastEachLimitAndNamesIt) {
+    struct Case {
+        std::vector<Plan> plans;
+        const char* error;  // empty: within the limits
+    };
+    const double longest = kMaxFrameMs / 1000.0;
+    const Case cases[] = {
+        {{rendersOf(kMaxFrames, 1, 1)}, ""},
+        {{rendersOf(kMaxFrames / 2, 1, 1), rendersOf(kMaxFrames / 2 + 1, 1, 1)},
+         "the run would render 100001 frames, more than the 100000 a run may render"},
+        // 2^32 pixels: 256 frames of 4096 x 4096.
+        {{rendersOf(256, 4096, 4096)}, ""},
+        {{rendersOf(256, 4096, 4096), rendersOf(1, 1, 1)},
+         "the run would render 4294967297 pixels (frames x surface), more than the 4294967296 "
+         "(2^32) a run may render"},
+        // 128 frames of the longest length: 2^31 - 128 ms.
+        {{rendersOf(128, 1, 1, longest)}, ""},
+        {{rendersOf(129, 1, 1, longest)},
+         "the test animation would last 601 hours, longer than the 596 hours (2^31 - 1 ms) an "
+         "animation may last"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(checkBudget(c.plans, error), std::string(c.error).empty()) << c.error;
         EXPECT_EQ(error, c.error);
     }
 }

@@ -214,4 +214,55 @@ TEST(TraceParse, RefusesAMalformedLineWithItsNumberAndWhatIsWrong) {
     }
 }
 
+TEST(TraceParse, QuotesABadWordShortWithUnprintableBytesEscaped) {
+    const std::string head = "vantoquell-trace 1\nsurface 64 64\n";
+    const std::string forty(40, 'a');
+    struct Case {
+        std::string text;
+        std::string error;
+    };
+    const Case cases[] = {
+        {head + "step " + forty + "\n", "3: step argument is not a finite number: '" + forty + "'"},
+        {head + "step " + forty + "b\n",
+         "3: step argument is not a finite number: '" + forty + "...'"},
+        {head + "\x1b[2J\n", "3: unknown call '\\x1b[2J'"},
+        {head + "seed 1\x7f\xff\\\n", "3: seed is not an integer: '1\\x7f\\xff\\x5c'"},
+        {head + std::string("step 1\0\n", 8), "3: step argument is not a finite number: '1\\x00'"},
+    };
+    for (const Case& c : cases) {
+        std::vector<HostCall> calls;
+        std::string error;
+        EXPECT_FALSE(parseTrace(c.text, calls, error));
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(TraceParse, HoldsItsLimitsOnALineAndOnTheWhole) {
+    const std::string head = "vantoquell-trace 1\nsurface 64 64\n";
+    // A comment line of exactly the longest length, and one byte longer.
+    const std::string longest = "#" + std::string(kMaxTraceLine - 1, 'x');
+    std::vector<HostCall> calls;
+    std::string error;
+    EXPECT_TRUE(parseTrace(head + longest + "\nrender\n", calls, error)) << error;
+    EXPECT_EQ(calls.size(), 2u);
+    EXPECT_FALSE(parseTrace(head + longest + "x\nrender\n", calls, error));
+    EXPECT_EQ(error, "3: the line is longer than 1024 bytes, the most a trace line may hold");
+    // A line without end stops at its limit: nothing past it is read.
+    EXPECT_FALSE(parseTrace(head + std::string(size_t{1} << 20, '\0'), calls, error));
+    EXPECT_EQ(error, "3: the line is longer than 1024 bytes, the most a trace line may hold");
+
+    // A trace of exactly the most bytes, in lines of the longest length, and one byte more.
+    std::string whole = head + "render\n";
+    const std::string line = longest + "\n";
+    while (whole.size() + line.size() <= static_cast<size_t>(kMaxTraceBytes)) {
+        whole += line;
+    }
+    whole += std::string(static_cast<size_t>(kMaxTraceBytes) - whole.size() - 1, '#') + "\n";
+    ASSERT_EQ(whole.size(), static_cast<size_t>(kMaxTraceBytes));
+    EXPECT_TRUE(parseTrace(whole, calls, error)) << error;
+    EXPECT_FALSE(parseTrace(whole + "\n", calls, error));
+    EXPECT_EQ(error.substr(error.find(':')),
+              ": the trace is longer than 67108864 bytes (64 MiB), the most a trace may hold");
+}
+
 }  // namespace

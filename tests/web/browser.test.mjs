@@ -1,15 +1,16 @@
-// The web page in real headless Chromium (WebGL 1 on ANGLE over SwiftShader): a replayed trace
-// draws what the desktop preview draws on Mesa, a frame matches the CPU model of the shaders,
-// the library's log lines reach the console as logcat shows them, and the page's host feeds the
-// pond where it is clicked, follows the canvas's size and changes pages; the pond itself logs
-// nothing.
+// The web page in real headless Chromium (WebGL 1 on ANGLE over SwiftShader): a replayed trace,
+// short or over 1.31 M characters, draws what the desktop preview draws on Mesa; a bad query or
+// trace ends in a message on the page; a lost WebGL context pauses the pond and a restored one
+// draws it on; a frame matches the CPU model of the shaders, the library's log lines reach the
+// console as logcat shows them, and the page's host feeds the pond where it is clicked, follows
+// the canvas's size and changes pages; the pond itself logs nothing.
 //
 // Needs the page (make web), the web build's test programs and the desktop preview. Paths can
 // be given as VANTOQUELL_WEB (the page's folder), VANTOQUELL_WEB_BUILD (the web build folder)
 // and VANTOQUELL_PREVIEW (the preview program); CHROMIUM names the browser.
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
-import { mkdtemp, readFile, rm } from "node:fs/promises";
+import { mkdtemp, readFile, rm, truncate, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { after, before, describe, test } from "node:test";
@@ -42,6 +43,9 @@ const kMeanTolerance = 1.0;
 const kModelTolerance = 2;
 const kModelToleranceWithDecorations = 8;
 
+// The most bytes a trace may hold.
+const kTraceLimit = 64 * 1024 * 1024;
+
 let work, server, baseUrl, chrome;
 const consoleLines = [];
 
@@ -54,6 +58,16 @@ before(async () => {
     "--touch", `${kWidth / 2},${kHeight / 2}@0`, "--record", join(work, "one.trace"),
     "--out", join(work, "desktop"),
   ]);
+  // The same trace grown past 1.31 M characters with comment lines, more than a string
+  // argument on the module's stack holds.
+  const trace = await readFile(join(work, "one.trace"), "utf8");
+  const comment = "# " + "-".repeat(997) + "\n";
+  const header = trace.indexOf("\n") + 1;
+  await writeFile(join(work, "large.trace"),
+                  trace.slice(0, header) + comment.repeat(1320) + trace.slice(header));
+  // One byte more than a trace may hold (a sparse file).
+  await writeFile(join(work, "huge.trace"), "");
+  await truncate(join(work, "huge.trace"), kTraceLimit + 1);
   ({ server, url: baseUrl } = await serve({
     "/": webDir,
     "/model/": join(webBuild, "tests/web"),
@@ -167,11 +181,66 @@ describe("the pond in Chromium", () => {
     await page.close();
   });
 
-  test("a bad trace is reported on the page, with its line", async () => {
-    const page = await open("/?trace=/work/desktop/pond.png");
-    const error = await page.evaluate(() => window.pond.replayed.then(() => "", e => e.message));
-    assert.match(error, /^\/work\/desktop\/pond\.png:1: not a trace/);
-    assert.equal(await page.$eval("#message", m => m.hidden), false);
+  test("a trace of over 1.31 M characters replays to the same frame", async () => {
+    const page = await open("/?trace=/work/large.trace");
+    const web = await frameOf(page, "window.pond.replayed");
+    const desktop = await desktopFrame(join(work, "desktop/pond.png"));
+    const d = neighbourhoodDifference(web, desktop);
+    assert.ok(d.worst <= kNeighbourTolerance, `off by ${d.worst}: ${JSON.stringify(d.where)}`);
+    assert.ok(d.mean <= kMeanTolerance, `mean difference ${d.mean}`);
+    await page.close();
+  });
+
+  test("a bad query or trace is reported on the page", async () => {
+    const cases = [
+      ["/?trace=/work/desktop/pond.png", /^\/work\/desktop\/pond\.png:1: not a trace/],
+      ["/?trace=/work/none.trace", /^cannot read \/work\/none\.trace: 404/],
+      ["/?trace=/%25", /^cannot read \/%: 400/],
+      ["/?trace=/work/huge.trace", /^cannot read \/work\/huge\.trace: it is longer than 67108864 bytes/],
+      ["/?seed=", /^\?seed= takes a whole number from -2147483648 to 2147483647, not ''$/],
+      ["/?seed=0x10", /^\?seed= takes a whole number .*, not '0x10'$/],
+      ["/?seed=1e3", /not '1e3'$/],
+      ["/?seed=%205", /not ' 5'$/],
+      ["/?seed=2147483648", /not '2147483648'$/],
+    ];
+    for (const [path, expected] of cases) {
+      const page = await open(path);
+      const error = await page.evaluate(() => window.pond.ready.then(() => "", e => e.message));
+      assert.match(error, expected, path);
+      assert.equal(await page.$eval("#message", m => m.hidden ? "" : m.textContent), error, path);
+      await page.close();
+    }
+    // The seed's own limits are seeds.
+    for (const seed of ["-2147483648", "2147483647"]) {
+      const page = await open("/?seed=" + seed);
+      await page.evaluate(() => window.pond.ready);
+      await page.close();
+    }
+  });
+
+  test("a lost WebGL context pauses the pond with a message, and it draws on once restored",
+       async () => {
+    const page = await open("/");
+    await page.evaluate(() => window.pond.ready);
+    await page.keyboard.press("ArrowRight");
+    assert.equal(await offsetAfterGlide(page), -kWidth);
+    const before = await frameOf(page, "window.pond.nextFrame()");
+    await page.evaluate(() => {
+      window.loseContext = document.getElementById("pond").getContext("webgl")
+                             .getExtension("WEBGL_lose_context");
+      window.loseContext.loseContext();
+    });
+    await page.waitForFunction(() => !document.getElementById("message").hidden);
+    assert.match(await page.$eval("#message", m => m.textContent), /WebGL context away/);
+    await page.evaluate(() => window.loseContext.restoreContext());
+    await page.waitForFunction(() => document.getElementById("message").hidden);
+    const after = await frameOf(page, "window.pond.nextFrame()");
+    // The same pond on the same page, a step on: not a new one, not a black frame. Frames of
+    // the pond a step apart differ by about 4 levels on average, two ponds by about 17.
+    assert.equal(await page.evaluate(() => window.pond.offset()), -kWidth);
+    const d = neighbourhoodDifference(after, before);
+    assert.ok(d.mean <= 8, `mean difference ${d.mean} from the frame before the loss`);
+    assert.ok(after.pixels.some((v, i) => i % 4 !== 3 && v > 128), "a black frame");
     await page.close();
   });
 
