@@ -2,7 +2,7 @@
 // layout of support/layouts.h, and the cost of one whole frame (step and render on Mesa) and of
 // seeding.
 //
-// The ratios. A replay restores a layout's pond (scene, clock, geometry and lrand48 state) and
+// The ratios. A replay restores a layout's pond (scene, clock, scroll info and lrand48 state) and
 // plays one second of 60 frames from it, with the layout's host calls. In each round the same
 // replay is played three times, with the library's pass, with the literal scan and with the
 // floor (the literal scan's own meetings, recorded once and made again with no search), in an

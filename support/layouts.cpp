@@ -23,7 +23,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 void capture(Pond& pond) {
     pond.clock = t;
     pond.clockShift = clockShift;
-    pond.geometry = scrollInfo;
+    pond.scrollInfo = scrollInfo;
     pond.random = currentRandomState();
 }
 
@@ -38,10 +38,10 @@ void makeTypical(Pond& pond) {
     appendWarmup(calls, 1080, 960, 960, 30, 600.0);
     pond.feeds = 0;
     for (const HostCall& c : calls) {
-        if (c.call == Call::Touch) {
+        if (c.call == Call::touch) {
             touchScene(pond.scene, c.x, c.y);
             ++pond.feeds;
-        } else if (c.call == Call::Step) {
+        } else if (c.call == Call::step) {
             stepWorld(&pond.scene, c.x);
         }
     }
@@ -247,7 +247,7 @@ void restore(const Pond& pond, Scene& scene) {
     }
     t = pond.clock;
     clockShift = pond.clockShift;
-    scrollInfo = pond.geometry;
+    scrollInfo = pond.scrollInfo;
     setRandomState(pond.random);
 }
 

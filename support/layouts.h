@@ -10,13 +10,13 @@
 
 namespace vtest {
 
-// Everything a step depends on: the scene, the clock, the host's geometry and the lrand48
+// Everything a step depends on: the scene, the clock, the host's scroll info and the lrand48
 // state.
 struct Pond {
     Scene scene;
     float clock;
     double clockShift;
-    ScrollInfo geometry;
+    ScrollInfo scrollInfo;
     RandomState random;
     long feeds;  // touches of the warm-up feeding so far
 };
@@ -35,7 +35,7 @@ extern const int kLayoutCount;
 // The pond of a layout, made on first use and kept.
 const Pond& pondOf(const Layout& layout);
 
-// Puts the pond's scene into `scene`, and its clock, geometry and lrand48 state into the
+// Puts the pond's scene into `scene`, and its clock, scroll info and lrand48 state into the
 // process.
 void restore(const Pond& pond, Scene& scene);
 

@@ -7,7 +7,7 @@
 
 int countRenders(const std::vector<HostCall>& calls) {
     return static_cast<int>(std::count_if(
-        calls.begin(), calls.end(), [](const HostCall& c) { return c.call == Call::Render; }));
+        calls.begin(), calls.end(), [](const HostCall& c) { return c.call == Call::render; }));
 }
 
 long long FrameTimes::add(double seconds) {
@@ -38,11 +38,11 @@ bool checkBudget(const std::vector<Plan>& plans, std::string& error) {
         double seconds = 0.0;
         FrameTimes times;
         for (const HostCall& c : plan.calls) {
-            if (c.call == Call::Surface) {
+            if (c.call == Call::surface) {
                 surface = static_cast<long long>(c.ints[0]) * c.ints[1];
-            } else if (c.call == Call::Step) {
+            } else if (c.call == Call::step) {
                 seconds += static_cast<double>(c.x);
-            } else if (c.call == Call::Render) {
+            } else if (c.call == Call::render) {
                 ++frames;
                 pixels += surface;
                 times.add(seconds);

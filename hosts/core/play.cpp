@@ -31,7 +31,7 @@ void callWith(const host::NativeMethod<Parameters...>& method, const HostCall& c
     callWith(method, c, std::index_sequence_for<Parameters...>{});
 }
 
-// The library's calls, in the order of Call from Call::InitScene on.
+// The library's calls, in the order of Call from Call::initScene on.
 void (*const kNativeCalls[])(const HostCall&) = {
 #define VANTOQUELL_PERFORM(name) [](const HostCall& c) { callWith(host::name, c); },
     VANTOQUELL_NATIVE_METHODS(VANTOQUELL_PERFORM)
@@ -44,9 +44,9 @@ void perform(const HostCall& c, TraceRecorder* recorder) {
     if (recorder != nullptr) {
         recorder->add(c);
     }
-    if (c.call == Call::Seed) {
+    if (c.call == Call::seed) {
         srand48(c.seed);
-    } else if (c.call != Call::Surface) {
+    } else if (c.call != Call::surface) {
         kNativeCalls[static_cast<int>(c.call) - kFirstNativeCall](c);
     }
 }
@@ -55,12 +55,12 @@ const HostCall* playToHostTurn(Playback& p, TraceRecorder* recorder) {
     while (p.next < p.calls.size()) {
         const HostCall& c = p.calls[p.next++];
         perform(c, recorder);
-        if (c.call == Call::Step) {
+        if (c.call == Call::step) {
             p.steppedSeconds += static_cast<double>(c.x);
-        } else if (c.call == Call::Render) {
+        } else if (c.call == Call::render) {
             ++p.renders;
             return &c;
-        } else if (c.call == Call::Surface) {
+        } else if (c.call == Call::surface) {
             return &c;
         }
     }

@@ -116,7 +116,7 @@ void appendWarmup(std::vector<HostCall>& calls, int worldWidth, int worldHeight,
 HostCall warmupTouch(long i, int worldWidth, int height) {
     const double k = static_cast<double>(i);
     return pointerCall(
-        Call::Touch, static_cast<float>(std::round(worldWidth * fraction(0.5 + k * 0.618034))),
+        Call::touch, static_cast<float>(std::round(worldWidth * fraction(0.5 + k * 0.618034))),
         static_cast<float>(std::round(height * (0.15 + 0.7 * fraction(k * 0.7548777)))));
 }
 
@@ -126,8 +126,8 @@ std::vector<HostCall> startCalls(long seed, int width, int height, int worldWidt
         seedCall(seed),
         surfaceCall(width, height),
         scrollCall(worldWidth, worldHeight, width, height, 0),
-        plainCall(Call::InitScene),
-        plainCall(Call::InitRenderer),
+        plainCall(Call::initScene),
+        plainCall(Call::initRenderer),
     };
     appendWarmup(calls, worldWidth, worldHeight, height, fps, warmup);
     return calls;
@@ -158,19 +158,19 @@ std::vector<HostCall> scriptCalls(const Script& s) {
         }
         for (; nextTouch < touches.size() && touches[nextTouch].first == n; ++nextTouch) {
             const TimedPointer& touch = s.touches[touches[nextTouch].second];
-            calls.push_back(pointerCall(Call::Touch, sceneXFromSurface(touch.x, offset), touch.y));
+            calls.push_back(pointerCall(Call::touch, sceneXFromSurface(touch.x, offset), touch.y));
         }
         for (; nextMotion < motions.size() && motions[nextMotion].first == n; ++nextMotion) {
             const TimedPointer& motion = s.motions[motions[nextMotion].second];
             calls.push_back(
-                pointerCall(Call::Motion, sceneXFromSurface(motion.x, offset), motion.y));
+                pointerCall(Call::motion, sceneXFromSurface(motion.x, offset), motion.y));
         }
         calls.push_back(stepCall(dt));
         if (s.shots.empty() ||
             std::find(shotFrames.begin(), shotFrames.end(), n) != shotFrames.end()) {
-            calls.push_back(plainCall(Call::Render));
+            calls.push_back(plainCall(Call::render));
         }
     }
-    calls.push_back(plainCall(Call::ClearScene));
+    calls.push_back(plainCall(Call::clearScene));
     return calls;
 }

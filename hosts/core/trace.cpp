@@ -28,7 +28,7 @@ struct CallName {
 const CallName kCallNames[] = {
     {"seed", 1, 0}, {"surface", 2, 0}, VANTOQUELL_NATIVE_METHODS(VANTOQUELL_CALL_NAME)};
 #undef VANTOQUELL_CALL_NAME
-static_assert(std::size(kCallNames) == static_cast<size_t>(Call::Motion) + 1);
+static_assert(std::size(kCallNames) == kCallCount);
 
 const CallName& nameOf(Call call) {
     return kCallNames[static_cast<size_t>(call)];
@@ -101,13 +101,13 @@ bool parseCall(const std::vector<std::string>& words, HostCall& call, std::strin
     for (int i = 0; i < name->ints; ++i) {
         const std::string& word = words[static_cast<size_t>(i) + 1];
         long value = 0;
-        if (call.call == Call::Seed) {
+        if (call.call == Call::seed) {
             if (!parseInteger(word, LONG_MIN, LONG_MAX, value)) {
                 error = "seed is not an integer: " + quoted(word);
                 return false;
             }
             call.seed = value;
-        } else if (call.call == Call::Surface) {
+        } else if (call.call == Call::surface) {
             if (!parseInteger(word, 1, kMaxSurfaceSide, value)) {
                 error = "surface side is not an integer from 1 to " +
                         std::to_string(kMaxSurfaceSide) + ": " + quoted(word);
@@ -138,13 +138,13 @@ bool parseCall(const std::vector<std::string>& words, HostCall& call, std::strin
 }  // namespace
 
 HostCall seedCall(long seed) {
-    HostCall c = plainCall(Call::Seed);
+    HostCall c = plainCall(Call::seed);
     c.seed = seed;
     return c;
 }
 
 HostCall surfaceCall(int width, int height) {
-    HostCall c = plainCall(Call::Surface);
+    HostCall c = plainCall(Call::surface);
     c.ints[0] = width;
     c.ints[1] = height;
     return c;
@@ -152,7 +152,7 @@ HostCall surfaceCall(int width, int height) {
 
 HostCall scrollCall(int worldWidth, int worldHeight, int viewWidth, int viewHeight,
                     int viewOffsetX) {
-    HostCall c = plainCall(Call::SetScrollInfo);
+    HostCall c = plainCall(Call::setScrollInfo);
     c.ints[0] = worldWidth;
     c.ints[1] = worldHeight;
     c.ints[2] = viewWidth;
@@ -166,7 +166,7 @@ HostCall plainCall(Call call) {
 }
 
 HostCall stepCall(float dt) {
-    HostCall c = plainCall(Call::Step);
+    HostCall c = plainCall(Call::step);
     c.x = dt;
     return c;
 }
@@ -205,10 +205,10 @@ std::string formatFloat(float value) {
 std::string formatCall(const HostCall& call) {
     const CallName& name = nameOf(call.call);
     std::string line = name.name;
-    if (call.call == Call::Seed) {
+    if (call.call == Call::seed) {
         line += " " + std::to_string(call.seed);
     }
-    for (int i = 0; i < name.ints && call.call != Call::Seed; ++i) {
+    for (int i = 0; i < name.ints && call.call != Call::seed; ++i) {
         line += " " + std::to_string(call.ints[i]);
     }
     if (name.floats >= 1) {
@@ -298,12 +298,12 @@ bool readTrace(std::istream& in, std::vector<HostCall>& calls, std::string& erro
             return false;
         }
         // GL calls need the host's context, which comes with its surface.
-        if ((call.call == Call::InitRenderer || call.call == Call::Render) && !surfaceSeen) {
+        if ((call.call == Call::initRenderer || call.call == Call::render) && !surfaceSeen) {
             error = std::to_string(number) + ": " + words[0] +
                     " before any surface line: there is no GL context yet";
             return false;
         }
-        surfaceSeen = surfaceSeen || call.call == Call::Surface;
+        surfaceSeen = surfaceSeen || call.call == Call::surface;
         calls.push_back(call);
     }
     if (!headerSeen) {

@@ -12,25 +12,26 @@
 #include <string>
 #include <vector>
 
+#include "bridge/native_methods.h"
 #include "hosts/core/limits.h"
 
+// What a trace line does, named as the trace writes it: the host's own two, then the library's
+// calls, in the order of VANTOQUELL_NATIVE_METHODS (bridge/native_methods.h), with their int
+// arguments in ints and their float arguments in x and y (setScrollInfo: ints[0..4]; step: dt in
+// x; touch, motion: x, y).
+#define VANTOQUELL_CALL_ENUMERATOR(name) name,
 enum class Call {
-    Seed,     // srand48(seed)
-    Surface,  // the host's GL surface is now ints[0] x ints[1] pixels
-    // The library's calls, in the order of VANTOQUELL_NATIVE_METHODS (bridge/native_methods.h),
-    // with their int arguments in ints and their float arguments in x and y.
-    InitScene,
-    ClearScene,
-    InitRenderer,
-    SetScrollInfo,  // ints[0..4]
-    Step,           // dt in x
-    Render,
-    Touch,   // x, y
-    Motion,  // x, y
+    seed,     // srand48(seed)
+    surface,  // the host's GL surface is now ints[0] x ints[1] pixels
+    VANTOQUELL_NATIVE_METHODS(VANTOQUELL_CALL_ENUMERATOR)
 };
+#undef VANTOQUELL_CALL_ENUMERATOR
 
-// Call::InitScene + i is the library's method i of VANTOQUELL_NATIVE_METHODS.
-constexpr int kFirstNativeCall = static_cast<int>(Call::InitScene);
+// Call::initScene + i is the library's method i of VANTOQUELL_NATIVE_METHODS.
+constexpr int kFirstNativeCall = static_cast<int>(Call::initScene);
+#define VANTOQUELL_COUNT_ONE(name) +1
+constexpr int kCallCount = kFirstNativeCall VANTOQUELL_NATIVE_METHODS(VANTOQUELL_COUNT_ONE);
+#undef VANTOQUELL_COUNT_ONE
 
 struct HostCall {
     Call call;

@@ -54,6 +54,6 @@ float playFrame(PagedView& view, double elapsed, TraceRecorder* recorder) {
     }
     const float dt = static_cast<float>(std::clamp(elapsed, 0.0, kLongestStep));
     perform(stepCall(dt), recorder);
-    perform(plainCall(Call::Render), recorder);
+    perform(plainCall(Call::render), recorder);
     return dt;
 }

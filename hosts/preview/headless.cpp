@@ -27,7 +27,7 @@ Reel reelFor(const Plan& plan) {
     }
     int maxWidth = 0, maxHeight = 0;
     for (const HostCall& c : plan.calls) {
-        if (c.call == Call::Surface) {
+        if (c.call == Call::surface) {
             maxWidth = std::max(maxWidth, c.ints[0]);
             maxHeight = std::max(maxHeight, c.ints[1]);
         }
@@ -104,7 +104,7 @@ bool runHeadless(Plan plan, const std::string& dir, TraceRecorder* recorder, Out
     playback.calls = std::move(plan.calls);
     int width = 0, height = 0;  // the host's surface
     while (const HostCall* c = playToHostTurn(playback, recorder)) {
-        if (c->call == Call::Surface) {
+        if (c->call == Call::surface) {
             width = c->ints[0];
             height = c->ints[1];
             if (!sizeContext(gl, width, height, error)) {

@@ -52,7 +52,7 @@ void onMouseButton(GLFWwindow* window, int button, int action, int) {
     }
     host.pressed = action == GLFW_PRESS;
     if (host.pressed) {
-        host.callAtPointer(Call::Touch);
+        host.callAtPointer(Call::touch);
     }
 }
 
@@ -61,7 +61,7 @@ void onCursor(GLFWwindow* window, double windowX, double windowY) {
     host.cursorX = windowX;
     host.cursorY = windowY;
     if (host.pressed) {
-        host.callAtPointer(Call::Motion);
+        host.callAtPointer(Call::motion);
     }
 }
 
@@ -179,7 +179,7 @@ bool runWindow(const Options& options, TraceRecorder* recorder, Output& output,
     }
     startPond(host, options);
     const Image shown = showFrames(host, options);
-    host.call(plainCall(Call::ClearScene));
+    host.call(plainCall(Call::clearScene));
     glfwDestroyWindow(host.window);
     // GLFW stays initialised for the rest of the process, as the headless context's EGL display
     // does: glfwTerminate would unload the GL driver and the X libraries that GLFW loaded, and

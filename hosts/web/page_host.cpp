@@ -38,7 +38,7 @@ struct PageHost {
 
     // Performs a call, sizing the canvas for a surface call.
     void play(const HostCall& c) {
-        if (c.call == Call::Surface) {
+        if (c.call == Call::surface) {
             sizeCanvas(c.ints[0], c.ints[1]);
         }
         perform(c, nullptr);
@@ -82,7 +82,7 @@ EMSCRIPTEN_KEEPALIVE int pondRestore() {
         return 0;
     }
     if (renderer != nullptr) {
-        perform(plainCall(Call::InitRenderer), nullptr);
+        perform(plainCall(Call::initRenderer), nullptr);
     }
     return 1;
 }
@@ -104,7 +104,7 @@ EMSCRIPTEN_KEEPALIVE int pondStart(long seed, int width, int height) {
     for (const HostCall& c : startCalls(seed, view.width, view.height, view.worldWidth,
                                         view.worldHeight, defaults.fps, defaults.warmup)) {
         host.play(c);
-        steps += c.call == Call::Step ? 1 : 0;
+        steps += c.call == Call::step ? 1 : 0;
     }
     return steps;
 }
@@ -124,10 +124,10 @@ EMSCRIPTEN_KEEPALIVE void pondFrame(double elapsed) {
 
 // A press, and a drag, at canvas pixel x, y (y down from the top edge).
 EMSCRIPTEN_KEEPALIVE void pondTouch(float x, float y) {
-    perform(pointerCall(Call::Touch, sceneXFromSurface(x, host.view.offset), y), nullptr);
+    perform(pointerCall(Call::touch, sceneXFromSurface(x, host.view.offset), y), nullptr);
 }
 EMSCRIPTEN_KEEPALIVE void pondMotion(float x, float y) {
-    perform(pointerCall(Call::Motion, sceneXFromSurface(x, host.view.offset), y), nullptr);
+    perform(pointerCall(Call::motion, sceneXFromSurface(x, host.view.offset), y), nullptr);
 }
 
 // Slides the view by pages: 1 to the next page, -1 back.
@@ -169,7 +169,7 @@ EMSCRIPTEN_KEEPALIVE int pondReplayFrame() {
         return -1;
     }
     while (const HostCall* turn = playToHostTurn(host.replay, nullptr)) {
-        if (turn->call == Call::Surface) {
+        if (turn->call == Call::surface) {
             sizeCanvas(turn->ints[0], turn->ints[1]);
         } else if (--host.framesToCome > 0) {
             break;

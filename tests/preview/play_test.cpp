@@ -18,12 +18,12 @@ const std::vector<HostCall> kCalls = {
     seedCall(42),
     surfaceCall(540, 960),
     scrollCall(1080, 900, 540, 960, -540),
-    plainCall(Call::InitScene),
-    pointerCall(Call::Touch, 700.0f, 200.0f),
+    plainCall(Call::initScene),
+    pointerCall(Call::touch, 700.0f, 200.0f),
     stepCall(1.0f / 30.0f),
-    pointerCall(Call::Motion, 650.5f, 310.25f),
+    pointerCall(Call::motion, 650.5f, 310.25f),
     stepCall(0.25f),
-    plainCall(Call::Render),  // no renderer: nothing to draw
+    plainCall(Call::render),  // no renderer: nothing to draw
     stepCall(1.0f / 30.0f),
 };
 
@@ -61,7 +61,7 @@ TEST_F(PreviewPlay, EachCallReachesItsEntryPointWithItsArguments) {
     EXPECT_EQ(t, directClock);
     EXPECT_EQ(lrand48(), directNext) << "lrand48 is in another state";
 
-    perform(plainCall(Call::ClearScene), nullptr);
+    perform(plainCall(Call::clearScene), nullptr);
     EXPECT_EQ(scene, nullptr);
 }
 
@@ -85,14 +85,14 @@ TEST_F(PreviewPlay, PlaybackStopsAtEachSurfaceAndRender) {
         seedCall(1),
         surfaceCall(64, 32),
         scrollCall(128, 32, 64, 32, 0),
-        plainCall(Call::InitScene),
+        plainCall(Call::initScene),
         stepCall(0.5f),
-        plainCall(Call::Render),
+        plainCall(Call::render),
         stepCall(0.25f),
         surfaceCall(32, 64),
         stepCall(0.125f),
-        plainCall(Call::Render),
-        plainCall(Call::ClearScene),
+        plainCall(Call::render),
+        plainCall(Call::clearScene),
     };
     struct Turn {
         Call call;
@@ -101,10 +101,10 @@ TEST_F(PreviewPlay, PlaybackStopsAtEachSurfaceAndRender) {
         double steppedSeconds;
     };
     const Turn turns[] = {
-        {Call::Surface, 2, 0, 0.0},
-        {Call::Render, 6, 1, 0.5},
-        {Call::Surface, 8, 1, 0.75},
-        {Call::Render, 10, 2, 0.875},
+        {Call::surface, 2, 0, 0.0},
+        {Call::render, 6, 1, 0.5},
+        {Call::surface, 8, 1, 0.75},
+        {Call::render, 10, 2, 0.875},
     };
     TraceRecorder recorder;
     for (const Turn& turn : turns) {

@@ -25,7 +25,7 @@ std::vector<std::string> linesOf(const std::vector<HostCall>& calls) {
 std::vector<std::string> withoutSteps(const std::vector<HostCall>& calls) {
     std::vector<std::string> lines;
     for (const HostCall& c : calls) {
-        if (c.call != Call::Step) {
+        if (c.call != Call::step) {
             lines.push_back(formatCall(c));
         }
     }
@@ -35,7 +35,7 @@ std::vector<std::string> withoutSteps(const std::vector<HostCall>& calls) {
 int countSteps(const std::vector<HostCall>& calls) {
     int n = 0;
     for (const HostCall& c : calls) {
-        n += c.call == Call::Step;
+        n += c.call == Call::step;
     }
     return n;
 }
@@ -87,7 +87,7 @@ TEST(PreviewWarmup, TouchesStayWithinTheWorldAndTheFedBand) {
     appendWarmup(calls, 1000, 700, 800, 30, 150.0);
     int touches = 0;
     for (const HostCall& c : calls) {
-        if (c.call == Call::Touch) {
+        if (c.call == Call::touch) {
             ++touches;
             EXPECT_GE(c.x, 0.0f);
             EXPECT_LE(c.x, 1000.0f);
@@ -178,8 +178,8 @@ TEST(PreviewScript, ShotsDrawOnlyTheirFrames) {
     int steps = 0;
     std::vector<int> renderedAfter;
     for (const HostCall& c : calls) {
-        steps += c.call == Call::Step;
-        if (c.call == Call::Render) {
+        steps += c.call == Call::step;
+        if (c.call == Call::render) {
             renderedAfter.push_back(steps);
         }
     }
@@ -230,7 +230,7 @@ Options quickOptions() {
 std::vector<std::string> surfacesOf(const Plan& plan) {
     std::vector<std::string> sizes;
     for (const HostCall& c : plan.calls) {
-        if (c.call == Call::Surface) {
+        if (c.call == Call::surface) {
             sizes.push_back(std::to_string(c.ints[0]) + "x" + std::to_string(c.ints[1]));
         }
     }
@@ -341,7 +341,7 @@ Plan rendersOf(int renders, int width, int height, double seconds = 0.1) {
         if (i > 0) {
             plan.calls.push_back(stepCall(static_cast<float>(seconds)));
         }
-        plan.calls.push_back(plainCall(Call::Render));
+        plan.calls.push_back(plainCall(Call::render));
     }
     return plan;
 }

@@ -87,7 +87,7 @@ TEST(TraceFloat, EveryKindOfFiniteFloatReadsBackBitForBit) {
     }
     std::vector<HostCall> calls;
     for (float value : values) {
-        calls.push_back(pointerCall(Call::Touch, value, -value));
+        calls.push_back(pointerCall(Call::touch, value, -value));
     }
     std::vector<HostCall> read;
     std::string error;
@@ -110,14 +110,14 @@ TEST(TraceLine, NamesTheCallAndItsArguments) {
         {surfaceCall(540, 960), "surface 540 960"},
         {scrollCall(1080, 960, 540, 960, -540), "setScrollInfo 1080 960 540 960 -540"},
         {scrollCall(INT_MIN, INT_MAX, 0, -1, 7), "setScrollInfo -2147483648 2147483647 0 -1 7"},
-        {plainCall(Call::InitScene), "initScene"},
-        {plainCall(Call::ClearScene), "clearScene"},
-        {plainCall(Call::InitRenderer), "initRenderer"},
-        {plainCall(Call::Render), "render"},
+        {plainCall(Call::initScene), "initScene"},
+        {plainCall(Call::clearScene), "clearScene"},
+        {plainCall(Call::initRenderer), "initRenderer"},
+        {plainCall(Call::render), "render"},
         {stepCall(1.0f / 30.0f), "step 0.033333335"},
         {stepCall(-0.25f), "step -0.25"},
-        {pointerCall(Call::Touch, 540.0f, 144.0f), "touch 540 144"},
-        {pointerCall(Call::Motion, -12.5f, 1e30f), "motion -12.5 1e+30"},
+        {pointerCall(Call::touch, 540.0f, 144.0f), "touch 540 144"},
+        {pointerCall(Call::motion, -12.5f, 1e30f), "motion -12.5 1e+30"},
     };
     std::vector<HostCall> calls;
     for (const Case& c : cases) {
@@ -165,8 +165,8 @@ TEST(TraceParse, SkipsCommentsBlankLinesAndSpacing) {
     expectSameCall(calls[2], scrollCall(1, 2, 3, 4, 5), "setScrollInfo");
     // Below the smallest subnormal: the nearest float, 0.
     expectSameCall(calls[3], stepCall(0.0f), "step");
-    expectSameCall(calls[4], pointerCall(Call::Touch, 8.0f, -7.25f), "touch");
-    expectSameCall(calls[5], plainCall(Call::Render), "the last line without a newline");
+    expectSameCall(calls[4], pointerCall(Call::touch, 8.0f, -7.25f), "touch");
+    expectSameCall(calls[5], plainCall(Call::render), "the last line without a newline");
 }
 
 TEST(TraceParse, RefusesAMalformedLineWithItsNumberAndWhatIsWrong) {

@@ -4,7 +4,7 @@
 // The scenes are made to break a broadphase: crowds that hit the caps, partners at exactly 30
 // and 80 units and one ulp either side, coincident microbes, touch points on microbes, coordinates
 // far outside the world, NaN and infinite coordinates in live slots, full arrays, tiny and huge
-// worlds, and geometry that changes between steps.
+// worlds, and scroll info that changes between steps.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -60,7 +60,7 @@ class Dice {
 
 // Worlds from a single unit to far more cells than the grid has, and sizes the step does not
 // guard against.
-const ScrollInfo kGeometries[] = {
+const ScrollInfo kScrollInfos[] = {
     {1080, 960, 540, 960, 0}, {2160, 1920, 1080, 1920, -1080},
     {1, 1, 1, 1, 0},          {20000, 20000, 1080, 1920, 0},
     {0, 0, 540, 960, 0},      {-300, 500, 540, 960, 7},
@@ -180,7 +180,7 @@ void fillMicrobe(Dice& dice, Microbe& m) {
     m.pulsePeriod = dice.range(4.0f, 5.0f);
 }
 
-// A random scene in the current geometry at clock t.
+// A random scene in the current scroll info at clock t.
 std::unique_ptr<Scene> randomScene(Dice& dice) {
     std::unique_ptr<Scene> s;
     switch (dice.below(6)) {
@@ -243,19 +243,19 @@ std::unique_ptr<Scene> randomScene(Dice& dice) {
 
 // What the scenes of a run contained, so that the run can show it met every hard case.
 struct Tally {
-    int capsCut = 0;          // a microbe with five or more higher microbes in reach
-    int foodCapsCut = 0;      // a microbe with five or more food slots in reach
-    int exactlyAtReach = 0;   // a pair at squared distance exactly 900 or 6400
-    int oneUlpInside = 0;     // a pair whose squared distance is the float just below
-    int coincident = 0;       // two live microbes on the same point
-    int touchOnMicrobe = 0;   // an active touch point exactly on a live microbe
-    int sharedFood = 0;       // food within 10 of one microbe and in reach of another
-    int vacantInReach = 0;    // a food slot that is not live but in a live microbe's reach
-    int wildLive = 0;         // a live microbe at a NaN, infinite or huge coordinate
-    int allFull = 0;          // every microbe, food, dead microbe and touch point slot in use
-    int geometryChanges = 0;  // a step after the world changed size
-    int scanned = 0;          // a step whose pass scanned every slot
-    int searchedGrids = 0;    // a step whose pass searched the grids
+    int capsCut = 0;         // a microbe with five or more higher microbes in reach
+    int foodCapsCut = 0;     // a microbe with five or more food slots in reach
+    int exactlyAtReach = 0;  // a pair at squared distance exactly 900 or 6400
+    int oneUlpInside = 0;    // a pair whose squared distance is the float just below
+    int coincident = 0;      // two live microbes on the same point
+    int touchOnMicrobe = 0;  // an active touch point exactly on a live microbe
+    int sharedFood = 0;      // food within 10 of one microbe and in reach of another
+    int vacantInReach = 0;   // a food slot that is not live but in a live microbe's reach
+    int wildLive = 0;        // a live microbe at a NaN, infinite or huge coordinate
+    int allFull = 0;         // every microbe, food, dead microbe and touch point slot in use
+    int worldResizes = 0;    // a step after the world changed size
+    int scanned = 0;         // a step whose pass scanned every slot
+    int searchedGrids = 0;   // a step whose pass searched the grids
 
     void count(const Scene& s) {
         int liveMicrobes = 0, liveFood = 0, sinking = 0, active = 0;
@@ -382,11 +382,11 @@ std::string firstDifference(const Scene& a, const Scene& b) {
     return out.str();
 }
 
-// One host event between steps, applied to a scene in the current geometry.
+// One host event between steps, applied to a scene in the current scroll info.
 struct Event {
-    enum Kind { kNone, kTouch, kMotion, kGeometry } kind;
+    enum Kind { kNone, kTouch, kMotion, kScrollInfo } kind;
     float x, y;
-    ScrollInfo geometry;
+    ScrollInfo newScrollInfo;
 };
 
 Event randomEvent(Dice& dice, const Scene& s) {
@@ -396,8 +396,8 @@ Event randomEvent(Dice& dice, const Scene& s) {
         return e;
     }
     if (r < 0.5) {
-        e.kind = Event::kGeometry;
-        e.geometry = dice.pick(kGeometries);
+        e.kind = Event::kScrollInfo;
+        e.newScrollInfo = dice.pick(kScrollInfos);
         return e;
     }
     e.kind = r < 0.8 ? Event::kTouch : Event::kMotion;
@@ -422,8 +422,8 @@ void apply(const Event& e, Scene& s) {
         case Event::kMotion:
             motionScene(s, e.x, e.y);
             break;
-        case Event::kGeometry:
-            scrollInfo = e.geometry;
+        case Event::kScrollInfo:
+            scrollInfo = e.newScrollInfo;
             break;
         case Event::kNone:
             break;
@@ -434,7 +434,7 @@ void apply(const Event& e, Scene& s) {
 // difference, which it reports.
 bool playCase(uint64_t seed, Tally& tally) {
     Dice dice(seed);
-    scrollInfo = dice.pick(kGeometries);
+    scrollInfo = dice.pick(kScrollInfos);
     const float clocks[] = {0.0f, 10.0f, 1000.25f, 4000.0f};
     t = dice.pick(clocks);
     setRandomState({{static_cast<unsigned short>(dice.below(65536)),
@@ -449,25 +449,25 @@ bool playCase(uint64_t seed, Tally& tally) {
     for (int step = 0; step < steps; ++step) {
         Event e = randomEvent(dice, *library);
         float dt = dice.pick(dts);
-        const ScrollInfo geometry = scrollInfo;
+        const ScrollInfo scrollBefore = scrollInfo;
         const float t0 = t;
         const RandomState before = currentRandomState();
 
         apply(e, *library);
         stepWorld(library.get(), dt);
         const RandomState afterLibrary = currentRandomState();
-        const ScrollInfo geometryAfter = scrollInfo;
+        const ScrollInfo scrollAfter = scrollInfo;
         ++(lastPartnerSearch() == PartnerSearch::kScan ? tally.scanned : tally.searchedGrids);
 
-        scrollInfo = geometry;
+        scrollInfo = scrollBefore;
         t = t0;
         setRandomState(before);
         apply(e, *literal);
         stepWorldWith(literal.get(), dt, literalInteractMicrobes);
         const RandomState afterLiteral = currentRandomState();
-        tally.geometryChanges +=
-            e.kind == Event::kGeometry && (geometryAfter.worldWidth != geometry.worldWidth ||
-                                           geometryAfter.worldHeight != geometry.worldHeight);
+        tally.worldResizes +=
+            e.kind == Event::kScrollInfo && (scrollAfter.worldWidth != scrollBefore.worldWidth ||
+                                             scrollAfter.worldHeight != scrollBefore.worldHeight);
 
         if (!sameScene(*library, *literal)) {
             ADD_FAILURE() << "case " << seed << ", step " << step << ": scenes differ at "
@@ -482,7 +482,7 @@ bool playCase(uint64_t seed, Tally& tally) {
     return true;
 }
 
-TEST(NeighbourPass, MatchesTheLiteralScanOnRandomScenesAndCalls) {
+TEST(InteractionPass, MatchesTheLiteralScanOnRandomScenesAndCalls) {
     Tally tally;
     for (uint64_t seed = 1; seed <= 400; ++seed) {
         if (!playCase(seed, tally)) {
@@ -500,13 +500,13 @@ TEST(NeighbourPass, MatchesTheLiteralScanOnRandomScenesAndCalls) {
     EXPECT_GT(tally.vacantInReach, 1);
     EXPECT_GT(tally.wildLive, 1);
     EXPECT_GT(tally.allFull, 1);
-    EXPECT_GT(tally.geometryChanges, 1);
+    EXPECT_GT(tally.worldResizes, 1);
     EXPECT_GT(tally.scanned, 1);
     EXPECT_GT(tally.searchedGrids, 1);
 }
 
 // Steps `library` with the library's pass and `literal` with the literal scan from the same
-// clock, geometry and lrand48 state, after the host's calls of input(scene); false, after
+// clock, scroll info and lrand48 state, after the host's calls of input(scene); false, after
 // reporting it, if the scenes or the lrand48 states then differ.
 template <typename Input>
 bool stepBoth(Scene& library, Scene& literal, float dt, Input input, const std::string& what) {
@@ -535,7 +535,7 @@ bool stepBoth(Scene& library, Scene& literal, float dt, Input input, const std::
 
 // Every named layout, piles, worlds tiny and huge and coordinates no grid can bin among them,
 // a few frames with its host calls.
-TEST(NeighbourPass, MatchesTheLiteralScanOnEveryLayout) {
+TEST(InteractionPass, MatchesTheLiteralScanOnEveryLayout) {
     for (int k = 0; k < vtest::kLayoutCount; ++k) {
         const vtest::Layout& layout = vtest::kLayouts[k];
         const vtest::Pond& pond = vtest::pondOf(layout);
@@ -557,7 +557,7 @@ TEST(NeighbourPass, MatchesTheLiteralScanOnEveryLayout) {
 // the grids are cheaper, and a dense pile, where scanning is, take turns, so every pass is made
 // the other way from the one that suited its scene, and each switches: the results stay the
 // literal scan's.
-TEST(NeighbourPass, SwitchingSearchAtEveryStepLeavesTheLiteralResults) {
+TEST(InteractionPass, SwitchingSearchAtEveryStepLeavesTheLiteralResults) {
     const vtest::Layout* crowded = nullptr;
     const vtest::Layout* pile = nullptr;
     for (int k = 0; k < vtest::kLayoutCount; ++k) {
@@ -608,7 +608,7 @@ float justOutside(float v, float reach) {
 // A microbe swept in half-unit steps across the world, with partners just inside and just
 // outside each reach on both axes and both sides: wherever the grid's cell borders fall, the
 // library meets exactly the partners of the literal scan.
-TEST(NeighbourPass, PartnersAtTheEdgeOfReachWhereverTheyLie) {
+TEST(InteractionPass, PartnersAtTheEdgeOfReachWhereverTheyLie) {
     struct Partner {
         float (*at)(float, float);
         float reach;
@@ -617,8 +617,8 @@ TEST(NeighbourPass, PartnersAtTheEdgeOfReachWhereverTheyLie) {
                                 {justOutside, -30.0f}, {justInside, 80.0f},  {justInside, -80.0f},
                                 {justOutside, 80.0f},  {justOutside, -80.0f}};
     t = 10.0f;
-    for (const ScrollInfo& geometry : kGeometries) {
-        scrollInfo = geometry;
+    for (const ScrollInfo& world : kScrollInfos) {
+        scrollInfo = world;
         updateBoundsAndView();
         for (float p = -100.0f; p < 2000.0f; p += 0.5f) {
             auto library = vtest::emptyScene();
@@ -642,8 +642,8 @@ TEST(NeighbourPass, PartnersAtTheEdgeOfReachWhereverTheyLie) {
             interactMicrobes(*library, context);
             literalInteractMicrobes(*literal, context);
             ASSERT_TRUE(vtest::sameBytes(*library, *literal))
-                << "world " << geometry.worldWidth << " x " << geometry.worldHeight
-                << ", microbe at " << p << ": " << firstDifference(*library, *literal);
+                << "world " << world.worldWidth << " x " << world.worldHeight << ", microbe at "
+                << p << ": " << firstDifference(*library, *literal);
         }
     }
 }
