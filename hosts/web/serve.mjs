@@ -3,11 +3,12 @@
 //
 //   node hosts/web/serve.mjs [FOLDER] [PORT]     (defaults: out/web, 8000; port 0 picks a free one)
 //
-// It serves only files inside its folders (no path or link leads out of them), answers a request
-// it cannot read with 400 and goes on serving. Also imported by the browser test, which serves
-// more than one folder.
+// It serves only regular files inside its folders (no path or link leads out of them, a FIFO is
+// refused without waiting on it), answers a request it cannot read with 400 and goes on serving.
+// Also imported by the browser test, which serves more than one folder.
 import { createServer } from "node:http";
-import { readFile, realpath } from "node:fs/promises";
+import { constants } from "node:fs";
+import { open, realpath } from "node:fs/promises";
 import { extname, join, normalize, resolve, sep } from "node:path";
 import { fileURLToPath } from "node:url";
 
@@ -57,6 +58,20 @@ async function fileOf(roots, path) {
   }
 }
 
+// The bytes of a regular file, or null for anything else. Opened without waiting, so a FIFO in
+// the folder is refused at once instead of holding one of the few threads that read files.
+async function regularFileBytes(file) {
+  let handle = null;
+  try {
+    handle = await open(file, constants.O_RDONLY | constants.O_NONBLOCK);
+    return (await handle.stat()).isFile() ? await handle.readFile() : null;
+  } catch {
+    return null;
+  } finally {
+    await handle?.close();
+  }
+}
+
 async function answer(roots, request, response) {
   if (request.method !== "GET" && request.method !== "HEAD") {
     response.writeHead(405, { Allow: "GET, HEAD" }).end("only GET and HEAD");
@@ -72,12 +87,7 @@ async function answer(roots, request, response) {
     return;
   }
   const file = await fileOf(roots, path);
-  let body;
-  try {
-    body = file === null ? null : await readFile(file);
-  } catch {
-    body = null;
-  }
+  const body = file === null ? null : await regularFileBytes(file);
   if (body === null) {
     response.writeHead(404).end("not found");
     return;

@@ -1,6 +1,7 @@
 // The page's static server under hostile requests: each gets its status, no file outside the
 // served folder leaks through a path or a link, and the server goes on serving.
 import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
 import { request } from "node:http";
 import { mkdir, mkdtemp, rm, symlink, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
@@ -21,6 +22,7 @@ before(async () => {
   await symlink(join(work, "secret.txt"), join(site, "out.txt"));
   await symlink(work, join(site, "up"));
   await symlink(join(site, "sub", "a.trace"), join(site, "in.trace"));
+  execFileSync("mkfifo", [join(site, "pipe.trace")]);
   let url;
   ({ server, url } = await serve({ "/": site }));
   port = new URL(url).port;
@@ -59,6 +61,7 @@ test("each hostile request gets its status and the server goes on serving", asyn
     ["/up/secret.txt", 404],
     ["/up/site/index.html", 200],
     ["/sub", 404],
+    ["/pipe.trace", 404],
     ["/none.html", 404],
     ["/in.trace", 200],
     ["/", 200],
