@@ -10,6 +10,10 @@
 // calls, 48 bytes each, never with a line (64 MiB of "step 0" lines: 9.6 million calls, 460 MB).
 constexpr long long kMaxTraceBytes = 64LL * 1024 * 1024;
 constexpr int kMaxTraceLine = 1024;
+// A trace makes at most 64 renderers. The library never deletes a renderer's GL objects (they
+// belong to the context that was current), and a replay draws every frame on one context, where
+// each initRenderer adds about 1 MB.
+constexpr int kMaxRenderers = 64;
 // A message quotes at most this many bytes of a bad word, unprintable ones escaped.
 constexpr int kMaxQuotedBytes = 40;
 

@@ -146,6 +146,13 @@ bool replayPlanOf(const std::string& name, std::istream& trace, Plan& plan, std:
         error = name + ": the trace renders no frame";
         return false;
     }
+    const long long renderers = std::count_if(
+        calls.begin(), calls.end(), [](const HostCall& c) { return c.call == Call::initRenderer; });
+    if (renderers > kMaxRenderers) {
+        error = name + ": the trace calls initRenderer " + std::to_string(renderers) +
+                " times, more than the " + std::to_string(kMaxRenderers) + " a trace may";
+        return false;
+    }
     plan = replayPlan(std::move(calls));
     return true;
 }

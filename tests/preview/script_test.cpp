@@ -296,14 +296,27 @@ TEST(PreviewPlan, AReplayKeepsTheLastFrameOfItsTrace) {
     EXPECT_EQ(plan.stills[0].file, "pond.png");
     EXPECT_EQ(plan.animation, "pond.webp");
 
+    // A trace of n renderers and one frame.
+    const auto renderers = [](int n) {
+        std::string text = "vantoquell-trace 1\nsurface 8 8\n";
+        for (int i = 0; i < n; ++i) {
+            text += "initRenderer\n";
+        }
+        return text + "render\n";
+    };
+    std::istringstream most(renderers(kMaxRenderers));
+    EXPECT_TRUE(replayPlanOf("t.txt", most, plan, error)) << error;
+
     struct Case {
-        const char* text;
-        const char* error;
+        std::string text;
+        std::string error;
     };
     const Case cases[] = {
         {"", "t.txt:1: not a trace: it is empty"},
         {"vantoquell-trace 1\nstep x\n", "t.txt:2: step argument is not a finite number: 'x'"},
         {"vantoquell-trace 1\nsurface 8 8\nstep 1\n", "t.txt: the trace renders no frame"},
+        {renderers(kMaxRenderers + 1),
+         "t.txt: the trace calls initRenderer 65 times, more than the 64 a trace may"},
     };
     for (const Case& c : cases) {
         std::istringstream bad(c.text);
