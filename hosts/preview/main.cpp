@@ -2,6 +2,7 @@
 // part through the library's JNI entry points, headless (pictures, store assets, replays of
 // traces) or in a window.
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -120,6 +121,9 @@ int main(int argc, char** argv) {
         !checkDestinations(options, plans, dir, error) || !prepareFolders(options, dir, error)) {
         return fail(kUsageError, error);
     }
+    // Past a file size limit a write fails with EFBIG, reported and cleaned up as any write
+    // error, instead of the signal ending the run with its temporary files left behind.
+    std::signal(SIGXFSZ, SIG_IGN);
     Output output;
     const double start = secondsNow();
     if (!run(options, std::move(plans), dir, output, error)) {

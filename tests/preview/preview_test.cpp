@@ -285,8 +285,9 @@ TEST_F(Preview, RefusesADestinationThatIsNotARegularFileBeforeAnyFrame) {
 
 TEST_F(Preview, AWriteErrorLeavesNothingOfTheRun) {
     // Files of at most 20 KB: the still (written first) fits, the animation of 30 frames does not.
-    std::vector<std::string> args = {
-        "/bin/sh", "-c", "trap '' XFSZ; ulimit -f 40; exec \"$0\" \"$@\"", PREVIEW_PATH};
+    // The limit's signal is left as it comes, ending a program that does not ignore it.
+    std::vector<std::string> args = {"/bin/sh", "-c",
+                                     "trap - XFSZ; ulimit -f 40; exec \"$0\" \"$@\"", PREVIEW_PATH};
     args.insert(args.end(), kSmallRun.begin(), kSmallRun.end());
     args.insert(args.end(), {"--fps", "30", "--out", (dir_ / "out").string(), "--record",
                              (dir_ / "out/trace.txt").string()});
