@@ -120,10 +120,10 @@ int main(int argc, char** argv) {
         if (expected == nullptr || !(option == "--hours" ? parseInt(value, 1, kMaxHours, hours)
                                                          : parseInt(value, 0, UINT_MAX, seed))) {
             if (expected == nullptr) {
-                std::fprintf(stderr, "soak: unknown option '%s'\n", option.c_str());
+                std::fprintf(stderr, "soak: unknown option %s\n", quoted(option).c_str());
             } else {
-                std::fprintf(stderr, "soak: %s: expected %s, got '%s'\n", option.c_str(), expected,
-                             value);
+                std::fprintf(stderr, "soak: %s: expected %s, got %s\n", option.c_str(), expected,
+                             quoted(value).c_str());
             }
             std::fprintf(stderr, "usage: soak [--hours H] [--seed N] [--no-render]\n");
             return 2;

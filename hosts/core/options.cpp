@@ -168,7 +168,7 @@ bool readOption(int argc, char** argv, int& i, const OptionSpec*& spec, std::str
                 std::string& error) {
     std::string name = argv[i];
     if (name.rfind("--", 0) != 0) {
-        error = "unexpected argument '" + name + "'";
+        error = "unexpected argument " + quoted(name);
         return false;
     }
     const size_t equals = name.find('=');
@@ -179,7 +179,7 @@ bool readOption(int argc, char** argv, int& i, const OptionSpec*& spec, std::str
     }
     spec = findSpec(name);
     if (spec == nullptr) {
-        error = "unknown option '" + name + "'";
+        error = "unknown option " + quoted(name);
         return false;
     }
     if (spec->value == nullptr) {
@@ -206,7 +206,7 @@ bool applyOption(const OptionSpec& spec, const std::string& value, Options& opti
         return false;
     }
     if (!spec.apply(value, options)) {
-        error = std::string(spec.name) + ": expected " + spec.expected + ", got '" + value + "'";
+        error = std::string(spec.name) + ": expected " + spec.expected + ", got " + quoted(value);
         return false;
     }
     return true;
@@ -268,6 +268,21 @@ bool checkCombination(const Options& o, const GivenOptions& given, std::string& 
 }
 
 }  // namespace
+
+std::string quoted(const std::string& word) {
+    std::string text = "'";
+    for (size_t i = 0; i < word.size() && i < static_cast<size_t>(kMaxQuotedBytes); ++i) {
+        const unsigned char c = static_cast<unsigned char>(word[i]);
+        if (c >= 0x20 && c < 0x7f && c != '\\') {
+            text += static_cast<char>(c);
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+            text += escaped;
+        }
+    }
+    return text + (word.size() > static_cast<size_t>(kMaxQuotedBytes) ? "...'" : "'");
+}
 
 bool parseInt(const char* text, long lo, long hi, long& value) {
     errno = 0;

@@ -59,5 +59,9 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error);
 // with it too).
 bool parseInt(const char* text, long lo, long hi, long& value);
 
+// A word as a message quotes it: at most kMaxQuotedBytes of it, bytes that a terminal would not
+// print as they are written as \xNN, and "..." when it is longer.
+std::string quoted(const std::string& word);
+
 // The --help text.
 std::string usageText();

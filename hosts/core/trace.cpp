@@ -10,6 +10,7 @@
 #include <istream>
 #include <iterator>
 
+#include "hosts/core/options.h"
 #include "support/host_calls.h"
 
 const char* const kTraceHeader = "vantoquell-trace 1";
@@ -55,23 +56,6 @@ bool parseFinite(const std::string& word, float& value) {
     char* end = nullptr;
     value = std::strtof(word.c_str(), &end);
     return end == word.c_str() + word.size() && std::isfinite(value);
-}
-
-// A word as a message quotes it: at most kMaxQuotedBytes of it, bytes that a terminal would not
-// print as they are written as \xNN, and "..." when it is longer.
-std::string quoted(const std::string& word) {
-    std::string text = "'";
-    for (size_t i = 0; i < word.size() && i < static_cast<size_t>(kMaxQuotedBytes); ++i) {
-        const unsigned char c = static_cast<unsigned char>(word[i]);
-        if (c >= 0x20 && c < 0x7f && c != '\\') {
-            text += static_cast<char>(c);
-        } else {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
-            text += escaped;
-        }
-    }
-    return text + (word.size() > static_cast<size_t>(kMaxQuotedBytes) ? "...'" : "'");
 }
 
 std::string plural(int n, const char* what) {

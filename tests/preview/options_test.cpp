@@ -187,7 +187,7 @@ TEST(PreviewOptions, EveryOptionOfTheTableTakesAValueOrRefusesOne) {
 TEST(PreviewOptions, RefusesABadArgumentWithAMessageNamingIt) {
     struct Case {
         std::vector<std::string> args;
-        const char* error;
+        std::string error;
     };
     const Case cases[] = {
         {{"-v"}, "unexpected argument '-v'"},
@@ -214,6 +214,12 @@ TEST(PreviewOptions, RefusesABadArgumentWithAMessageNamingIt) {
          "--fps: expected a whole number of frames per second from 1 to 240, got '241'"},
         {{"--seed", ""}, "--seed: expected an integer, got ''"},
         {{"--seed", "1.0"}, "--seed: expected an integer, got '1.0'"},
+        // A bad word is quoted short, with what a terminal would act on escaped.
+        {{"--seed", "\x1b]0;x\x07"}, "--seed: expected an integer, got '\\x1b]0;x\\x07'"},
+        {{"--seed", std::string(41, '9')},
+         "--seed: expected an integer, got '" + std::string(40, '9') + "...'"},
+        {{"--\x1b[31m"}, "unknown option '--\\x1b[31m'"},
+        {{"\x9b"}, "unexpected argument '\\x9b'"},
         {{"--touch", "1,2@-1"},
          "--touch: expected X,Y@T (surface pixels, seconds), for example 270,480@1.5, got "
          "'1,2@-1'"},
