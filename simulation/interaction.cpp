@@ -343,9 +343,9 @@ Grid microbeGrid;
 Grid foodGrid;
 TouchMasks touchMasks;
 
-// The cost of the last pass, and of the last pass that used the grids: the next pass scans when
-// the literal scan cost no more than the grids did.
-Cost lastCost = {0, 0};
+// What the literal scan cost in the last pass, and what the grids cost in the last pass that
+// used them: the next pass scans when the first is no more than the second.
+long lastLiteralCost = 0;
 long lastGridCost = 0;
 PartnerSearch lastSearch = PartnerSearch::kGrids;
 
@@ -443,10 +443,10 @@ std::uint16_t activeTouchPoints(const Scene& scene, float now) {
     return mask;
 }
 
-// The pass as the literal scan makes it.
-Cost scanEverySlot(Scene& scene, float now) {
+// The pass as the literal scan makes it. Returns its cost, in slot tests.
+long scanEverySlot(Scene& scene, float now) {
     const std::uint16_t active = activeTouchPoints(scene, now);
-    Cost cost = {0, 0};
+    long cost = 0;
     for (int i = 0; i < kMaxMicrobes; ++i) {
         Microbe& m = scene.microbes[i];
         if (!isLive(m)) {
@@ -454,12 +454,12 @@ Cost scanEverySlot(Scene& scene, float now) {
         }
         LowestSlots partners;
         scanHigherMicrobes(scene, i, partners);
-        cost.literal += partners.literalCost(i + 1, kMaxMicrobes);
+        cost += partners.literalCost(i + 1, kMaxMicrobes);
         separate(scene, i, partners);
         if (!isSated(m)) {
             LowestSlots met;
             scanFood(scene, m, met);
-            cost.literal += met.literalCost(0, kMaxFood);
+            cost += met.literalCost(0, kMaxFood);
             feed(scene, m, met, now);
         }
         fleeTouchPoints(scene, m, active);
@@ -509,12 +509,13 @@ Cost searchGrids(Scene& scene, float now) {
 
 void interactMicrobes(Scene& scene, const StepContext& context) {
     const float now = context.now;
-    lastSearch = lastCost.literal <= lastGridCost ? PartnerSearch::kScan : PartnerSearch::kGrids;
+    lastSearch = lastLiteralCost <= lastGridCost ? PartnerSearch::kScan : PartnerSearch::kGrids;
     if (lastSearch == PartnerSearch::kScan) {
-        lastCost = scanEverySlot(scene, now);
+        lastLiteralCost = scanEverySlot(scene, now);
     } else {
-        lastCost = searchGrids(scene, now);
-        lastGridCost = lastCost.grids;
+        const Cost cost = searchGrids(scene, now);
+        lastLiteralCost = cost.literal;
+        lastGridCost = cost.grids;
     }
 }
 
