@@ -207,8 +207,6 @@ const char* javaType() {
     return std::is_same_v<Parameter, jint> ? "int" : "float";
 }
 
-// A static native method's Java declaration, as nativeDeclarations writes it, for the C
-// function that implements it.
 // The parameter types, each after a comma but the first.
 std::string typeList(const std::vector<std::string>& types) {
     std::string list;
@@ -218,6 +216,8 @@ std::string typeList(const std::vector<std::string>& types) {
     return list;
 }
 
+// A static native method's Java declaration, as nativeDeclarations writes it, for the C
+// function that implements it.
 template <typename... Parameters>
 std::string javaDeclaration(const std::string& name, void (*)(JNIEnv*, jclass, Parameters...)) {
     return "static native void " + name + "(" + typeList({javaType<Parameters>()...}) + ")";

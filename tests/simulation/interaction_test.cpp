@@ -258,13 +258,11 @@ struct Tally {
     int searchedGrids = 0;   // a step whose pass searched the grids
 
     void count(const Scene& s) {
-        int liveMicrobes = 0, liveFood = 0, sinking = 0, active = 0;
         for (int i = 0; i < kMaxMicrobes; ++i) {
             const Microbe& m = s.microbes[i];
             if (!isLive(m)) {
                 continue;
             }
-            ++liveMicrobes;
             if (!std::isfinite(m.x) || !std::isfinite(m.y) || std::fabs(m.x) >= 1e20f ||
                 std::fabs(m.y) >= 1e20f) {
                 ++wildLive;
@@ -301,17 +299,9 @@ struct Tally {
                 touchOnMicrobe += isActive(p, t) && p.x == m.x && p.y == m.y;
             }
         }
-        for (const Food& f : s.food) {
-            liveFood += isLive(f);
-        }
-        for (const DeadMicrobe& d : s.deadMicrobes) {
-            sinking += isSinking(d, 0.0f);
-        }
-        for (const TouchPoint& p : s.touchPoints) {
-            active += isActive(p, t);
-        }
-        allFull += liveMicrobes == kMaxMicrobes && liveFood == kMaxFood &&
-                   sinking == kMaxDeadMicrobes && active == kMaxTouchPoints;
+        const vtest::LiveCounts live = vtest::countLive(s, 0.0f, t);
+        allFull += live.microbes == kMaxMicrobes && live.food == kMaxFood &&
+                   live.deadMicrobes == kMaxDeadMicrobes && live.touchPoints == kMaxTouchPoints;
     }
 
     static float distance2(const Microbe& m, float x, float y) {
@@ -430,6 +420,36 @@ void apply(const Event& e, Scene& s) {
     }
 }
 
+// Steps `library` with the library's pass and `literal` with the literal scan from the same
+// clock, scroll info and lrand48 state, after the host's calls of input(scene); false, after
+// reporting it, if the scenes or the lrand48 states then differ.
+template <typename Input>
+bool stepBoth(Scene& library, Scene& literal, float dt, Input input, const std::string& what) {
+    const ScrollInfo scroll0 = scrollInfo;
+    const float t0 = t;
+    const double shift0 = clockShift;
+    const RandomState before = currentRandomState();
+    input(library);
+    stepWorld(&library, dt);
+    const RandomState afterLibrary = currentRandomState();
+    scrollInfo = scroll0;
+    t = t0;
+    clockShift = shift0;
+    setRandomState(before);
+    input(literal);
+    stepWorldWith(&literal, dt, literalInteractMicrobes);
+    const RandomState afterLiteral = currentRandomState();
+    if (!sameScene(library, literal)) {
+        ADD_FAILURE() << what << ": scenes differ at " << firstDifference(library, literal);
+        return false;
+    }
+    if (std::memcmp(&afterLibrary, &afterLiteral, sizeof afterLibrary) != 0) {
+        ADD_FAILURE() << what << ": lrand48 states differ";
+        return false;
+    }
+    return true;
+}
+
 // Plays one random scene and call sequence through both passes. Returns false after the first
 // difference, which it reports.
 bool playCase(uint64_t seed, Tally& tally) {
@@ -450,34 +470,16 @@ bool playCase(uint64_t seed, Tally& tally) {
         Event e = randomEvent(dice, *library);
         float dt = dice.pick(dts);
         const ScrollInfo scrollBefore = scrollInfo;
-        const float t0 = t;
-        const RandomState before = currentRandomState();
-
-        apply(e, *library);
-        stepWorld(library.get(), dt);
-        const RandomState afterLibrary = currentRandomState();
-        const ScrollInfo scrollAfter = scrollInfo;
+        auto input = [&](Scene& s) { apply(e, s); };
+        if (!stepBoth(*library, *literal, dt, input,
+                      "case " + std::to_string(seed) + ", step " + std::to_string(step))) {
+            return false;
+        }
+        // Only the library's pass chooses a search; the literal scan leaves its choice alone.
         ++(lastPartnerSearch() == PartnerSearch::kScan ? tally.scanned : tally.searchedGrids);
-
-        scrollInfo = scrollBefore;
-        t = t0;
-        setRandomState(before);
-        apply(e, *literal);
-        stepWorldWith(literal.get(), dt, literalInteractMicrobes);
-        const RandomState afterLiteral = currentRandomState();
         tally.worldResizes +=
-            e.kind == Event::kScrollInfo && (scrollAfter.worldWidth != scrollBefore.worldWidth ||
-                                             scrollAfter.worldHeight != scrollBefore.worldHeight);
-
-        if (!sameScene(*library, *literal)) {
-            ADD_FAILURE() << "case " << seed << ", step " << step << ": scenes differ at "
-                          << firstDifference(*library, *literal);
-            return false;
-        }
-        if (std::memcmp(&afterLibrary, &afterLiteral, sizeof afterLibrary) != 0) {
-            ADD_FAILURE() << "case " << seed << ", step " << step << ": lrand48 states differ";
-            return false;
-        }
+            e.kind == Event::kScrollInfo && (scrollInfo.worldWidth != scrollBefore.worldWidth ||
+                                             scrollInfo.worldHeight != scrollBefore.worldHeight);
     }
     return true;
 }
@@ -503,34 +505,6 @@ TEST(InteractionPass, MatchesTheLiteralScanOnRandomScenesAndCalls) {
     EXPECT_GT(tally.worldResizes, 1);
     EXPECT_GT(tally.scanned, 1);
     EXPECT_GT(tally.searchedGrids, 1);
-}
-
-// Steps `library` with the library's pass and `literal` with the literal scan from the same
-// clock, scroll info and lrand48 state, after the host's calls of input(scene); false, after
-// reporting it, if the scenes or the lrand48 states then differ.
-template <typename Input>
-bool stepBoth(Scene& library, Scene& literal, float dt, Input input, const std::string& what) {
-    const float t0 = t;
-    const double shift0 = clockShift;
-    const RandomState before = currentRandomState();
-    input(library);
-    stepWorld(&library, dt);
-    const RandomState afterLibrary = currentRandomState();
-    t = t0;
-    clockShift = shift0;
-    setRandomState(before);
-    input(literal);
-    stepWorldWith(&literal, dt, literalInteractMicrobes);
-    const RandomState afterLiteral = currentRandomState();
-    if (!sameScene(library, literal)) {
-        ADD_FAILURE() << what << ": scenes differ at " << firstDifference(library, literal);
-        return false;
-    }
-    if (std::memcmp(&afterLibrary, &afterLiteral, sizeof afterLibrary) != 0) {
-        ADD_FAILURE() << what << ": lrand48 states differ";
-        return false;
-    }
-    return true;
 }
 
 // Every named layout, piles, worlds tiny and huge and coordinates no grid can bin among them,
