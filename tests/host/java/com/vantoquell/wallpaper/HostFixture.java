@@ -359,6 +359,9 @@ final class HostFixture {
         OPEN.clear();
     }
 
+    /** A shown viewport on a home screen window of the usual size; nothing is applied yet. */
+    PondHost.Viewport shownHome() { return shownViewport(new Window("home", WIDTH, HEIGHT)); }
+
     /** A viewport with a surface of the given size, shown; nothing is applied yet. */
     PondHost.Viewport shownViewport(Window window) { return shownViewport(window, false); }
 

@@ -191,8 +191,7 @@ public final class PondHostFaultTest {
     public void aDeviceWithoutGlStopsDrawingCleanly() {
         HostFixture f = new HostFixture();
         f.gl.unsupported = true;
-        Window window = new Window("home", WIDTH, HEIGHT);
-        PondHost.Viewport home = f.shownViewport(window);
+        PondHost.Viewport home = f.shownHome();
         f.display(120, FRAME / 2);
         check(f.reports.reports.size() == 1 && f.reports.reports.get(0).contains("cannot draw"),
             "reports " + f.reports.reports);

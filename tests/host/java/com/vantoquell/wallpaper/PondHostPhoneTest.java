@@ -125,8 +125,7 @@ public final class PondHostPhoneTest {
     @Test
     public void hiddenLongEnoughLetsGoOfTheContextAndTheNextShowDrawsAgain() {
         HostFixture f = new HostFixture();
-        Window window = new Window("home", WIDTH, HEIGHT);
-        PondHost.Viewport home = f.shownViewport(window);
+        PondHost.Viewport home = f.shownHome();
         f.frames(10);
         home.visibilityChanged(false);
         f.host.runEvents();
@@ -163,8 +162,7 @@ public final class PondHostPhoneTest {
     @Test
     public void offsetRules() {
         HostFixture f = new HostFixture();
-        Window window = new Window("home", WIDTH, HEIGHT);
-        PondHost.Viewport home = f.shownViewport(window);
+        PondHost.Viewport home = f.shownHome();
         f.frames(1);
         check(NativeHarness.scrollInfo()[4] == -WIDTH / 2, "no offsets yet: not the middle");
         // {xOffset, xOffsetStep, viewOffsetX}
@@ -204,7 +202,7 @@ public final class PondHostPhoneTest {
     @Test
     public void thePaletteIsTheSpeciesColoursMostChromaticFirst() {
         HostFixture f = new HostFixture();
-        PondHost.Viewport home = f.shownViewport(new Window("home", WIDTH, HEIGHT));
+        PondHost.Viewport home = f.shownHome();
         f.host.runEvents();
         // The colours the library seeded its microbes with, as an 8-bit buffer holds them.
         ByteBuffer scene =

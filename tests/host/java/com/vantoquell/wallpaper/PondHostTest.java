@@ -189,8 +189,7 @@ public final class PondHostTest {
     @Test
     public void pauses() {
         HostFixture f = new HostFixture();
-        Window window = new Window("home", WIDTH, HEIGHT);
-        PondHost.Viewport home = f.shownViewport(window);
+        PondHost.Viewport home = f.shownHome();
         f.frames(300);
         float maxStep = (float) PondHost.LONGEST_STEP;
         // {seconds, whether the wallpaper is hidden meanwhile, the first step after it}
@@ -240,7 +239,7 @@ public final class PondHostTest {
         for (int[] c : cases) {
             for (boolean everyFrame : new boolean[] {false, true}) {
                 HostFixture f = new HostFixture(c[0]);
-                PondHost.Viewport home = f.shownViewport(new Window("home", WIDTH, HEIGHT));
+                PondHost.Viewport home = f.shownHome();
                 long vsync = 1_000_000_000L / c[1];
                 f.frames(1, vsync);
                 int start = f.log.calls.size();
@@ -353,7 +352,7 @@ public final class PondHostTest {
     /** The frame after a given number of frames, drawn with or without losing the context. */
     private static byte[] pondAfterContexts(boolean loseContext, int[] renderers) {
         HostFixture f = new HostFixture();
-        PondHost.Viewport home = f.shownViewport(new Window("home", WIDTH, HEIGHT));
+        PondHost.Viewport home = f.shownHome();
         home.touch(180.0f, 320.0f);
         f.frames(20);
         if (loseContext) {
@@ -384,7 +383,7 @@ public final class PondHostTest {
         // stepped until it can be.
         HostFixture f = new HostFixture();
         f.gl.unavailable = true;
-        PondHost.Viewport home = f.shownViewport(new Window("home", WIDTH, HEIGHT));
+        PondHost.Viewport home = f.shownHome();
         f.frames(120, FRAME / 2);
         check(f.gl.makeCurrentCalls == 60, f.gl.makeCurrentCalls + " tries in 2 s at 60 Hz");
         check(f.log.count("step") == 0 && f.log.count("initRenderer") == 0,
