@@ -37,8 +37,7 @@ bool parseSize(const std::string& text, long lo, long hi, int& width, int& heigh
         return false;
     }
     long w = 0, h = 0;
-    if (!parseInt(text.substr(0, x).c_str(), lo, hi, w) ||
-        !parseInt(text.substr(x + 1).c_str(), lo, hi, h)) {
+    if (!parseInt(text.substr(0, x), lo, hi, w) || !parseInt(text.substr(x + 1), lo, hi, h)) {
         return false;
     }
     width = static_cast<int>(w);
@@ -67,7 +66,7 @@ bool parseTouch(const std::string& text, TimedPointer& touch) {
 // A whole number within [lo, hi] into an int.
 bool parseIntInto(const std::string& text, long lo, long hi, int& value) {
     long n = 0;
-    if (!parseInt(text.c_str(), lo, hi, n)) {
+    if (!parseInt(text, lo, hi, n)) {
         return false;
     }
     value = static_cast<int>(n);
@@ -112,9 +111,7 @@ const std::vector<OptionSpec> kOptionSpecs = {
          return parseNumber(v.c_str(), 0.0, kMaxSeconds, o.warmup);
      }},
     {"--seed", "N", "seed for lrand48 (default 1)", "an integer",
-     [](const std::string& v, Options& o) {
-         return parseInt(v.c_str(), LONG_MIN, LONG_MAX, o.seed);
-     }},
+     [](const std::string& v, Options& o) { return parseInt(v, LONG_MIN, LONG_MAX, o.seed); }},
     {"--touch", "X,Y@T", "touch at surface pixel X,Y (y down) at T seconds; repeatable",
      "X,Y@T (surface pixels, seconds), for example 270,480@1.5",
      [](const std::string& v, Options& o) {
@@ -284,11 +281,14 @@ std::string quoted(const std::string& word) {
     return text + (word.size() > static_cast<size_t>(kMaxQuotedBytes) ? "...'" : "'");
 }
 
-bool parseInt(const char* text, long lo, long hi, long& value) {
+bool parseInt(const std::string& text, long lo, long hi, long& value) {
+    if (text.empty()) {
+        return false;
+    }
     errno = 0;
     char* end = nullptr;
-    value = std::strtol(text, &end, 10);
-    return *text != '\0' && errno == 0 && *end == '\0' && value >= lo && value <= hi;
+    value = std::strtol(text.c_str(), &end, 10);
+    return errno == 0 && end == text.c_str() + text.size() && value >= lo && value <= hi;
 }
 
 const std::vector<OptionSpec>& optionSpecs() {

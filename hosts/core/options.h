@@ -55,9 +55,9 @@ const std::vector<OptionSpec>& optionSpecs();
 // parse where it stands, with options.help set.
 bool parseOptions(int argc, char** argv, Options& options, std::string& error);
 
-// A whole decimal number within [lo, hi], as the options read one (the soak reads its own options
-// with it too).
-bool parseInt(const char* text, long lo, long hi, long& value);
+// A whole word as a decimal number within [lo, hi], as the options and a trace's calls read one
+// (the soak reads its own options with it too). A zero byte inside the word is refused.
+bool parseInt(const std::string& text, long lo, long hi, long& value);
 
 // A word as a message quotes it: at most kMaxQuotedBytes of it, bytes that a terminal would not
 // print as they are written as \xNN, and "..." when it is longer.

@@ -55,13 +55,12 @@ std::vector<std::pair<int, size_t>> byFrame(const std::vector<TimedPointer>& eve
 }  // namespace
 
 Script scriptFor(const Options& o) {
-    if (o.touches.empty() && !o.swipe) {
-        return showScript(o, o.width, o.height, o.seconds);
-    }
     Script s = showScript(o, o.width, o.height, o.seconds);
-    s.touches = o.touches;
-    s.motions.clear();
-    s.swipe = o.swipe;
+    if (!o.touches.empty() || o.swipe) {
+        s.touches = o.touches;
+        s.motions.clear();
+        s.swipe = o.swipe;
+    }
     return s;
 }
 

@@ -1,7 +1,6 @@
 #include "hosts/core/trace.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -33,17 +32,6 @@ static_assert(std::size(kCallNames) == kCallCount);
 
 const CallName& nameOf(Call call) {
     return kCallNames[static_cast<size_t>(call)];
-}
-
-// A whole word as a decimal integer within [lo, hi].
-bool parseInteger(const std::string& word, long lo, long hi, long& value) {
-    if (word.empty()) {
-        return false;
-    }
-    errno = 0;
-    char* end = nullptr;
-    value = std::strtol(word.c_str(), &end, 10);
-    return errno == 0 && end == word.c_str() + word.size() && value >= lo && value <= hi;
 }
 
 // A whole word as a finite float. strtof reports ERANGE for subnormal results as well as for
@@ -86,20 +74,20 @@ bool parseCall(const std::vector<std::string>& words, HostCall& call, std::strin
         const std::string& word = words[static_cast<size_t>(i) + 1];
         long value = 0;
         if (call.call == Call::seed) {
-            if (!parseInteger(word, LONG_MIN, LONG_MAX, value)) {
+            if (!parseInt(word, LONG_MIN, LONG_MAX, value)) {
                 error = "seed is not an integer: " + quoted(word);
                 return false;
             }
             call.seed = value;
         } else if (call.call == Call::surface) {
-            if (!parseInteger(word, 1, kMaxSurfaceSide, value)) {
+            if (!parseInt(word, 1, kMaxSurfaceSide, value)) {
                 error = "surface side is not an integer from 1 to " +
                         std::to_string(kMaxSurfaceSide) + ": " + quoted(word);
                 return false;
             }
             call.ints[i] = static_cast<int>(value);
         } else {
-            if (!parseInteger(word, INT_MIN, INT_MAX, value)) {
+            if (!parseInt(word, INT_MIN, INT_MAX, value)) {
                 error =
                     std::string(name->name) + " argument is not a 32-bit integer: " + quoted(word);
                 return false;
