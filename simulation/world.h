@@ -39,8 +39,8 @@ extern ScrollInfo scrollInfo;
 extern WorldBounds worldBounds;
 extern ViewTransform viewTransform;
 
-// The context of a step at clock now (already advanced by the step's dt), with clockShift the
-// clock's shift then, for the world and view of info: the bounds from (0, 0) to the world's
-// width and height, and the view transform that puts the view's page of the world on the
+// The context of a step at clock now (already advanced by the step's dt), with shift the
+// clock's shift then (clockShift), for the world and view of info: the bounds from (0, 0) to the
+// world's width and height, and the view transform that puts the view's page of the world on the
 // surface, in single precision from the integers converted to float.
-StepContext stepContextOf(const ScrollInfo& info, float now, double clockShift);
+StepContext stepContextOf(const ScrollInfo& info, float now, double shift);

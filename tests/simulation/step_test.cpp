@@ -109,9 +109,9 @@ TEST_F(Step, PublishesTheBoundsAndViewOfItsContext) {
     worldBounds = {1.0f, 2.0f, 3.0f, 4.0f};
     viewTransform = {1.0f, 2.0f, 3.0f, 4.0f};
     stepScene(s, 0.0f);
-    const StepContext context = stepContextOf(scrollInfo, t, clockShift);
-    EXPECT_EQ(std::memcmp(&worldBounds, &context.bounds, sizeof worldBounds), 0);
-    EXPECT_EQ(std::memcmp(&viewTransform, &context.view, sizeof viewTransform), 0);
+    const StepContext made = stepContextOf(scrollInfo, t, clockShift);
+    EXPECT_EQ(std::memcmp(&worldBounds, &made.bounds, sizeof worldBounds), 0);
+    EXPECT_EQ(std::memcmp(&viewTransform, &made.view, sizeof viewTransform), 0);
 }
 
 TEST_F(Step, SeparationOnlyBelowThirtyAndBothArePushedOnce) {
