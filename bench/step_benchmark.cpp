@@ -37,11 +37,11 @@
 #include <sched.h>
 #endif
 
+#include "hosts/core/host_calls.h"
 #include "simulation/seeding.h"
 #include "simulation/step.h"
 #include "simulation/world.h"
 #include "support/headless_context.h"
-#include "support/host_calls.h"
 #include "support/layouts.h"
 #include "support/literal_step.h"
 #include "support/scenes.h"
