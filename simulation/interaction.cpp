@@ -51,10 +51,15 @@ static_assert(kMaxPairs == kMaxFoodMet, "one buffer size serves both caps");
 // narrower than kMinCellOfReach reaches. Measured on a typical and a crowded pond, narrower
 // cells (down to a quarter of the reach) and other densities (from 1 to 8 cells a slot) made
 // no difference beyond the noise: what narrower cells save in candidates they spend in cells.
+// A cell a little wider than the reach keeps the cells in reach of a point from reaching below
+// the grid's first cell (Axis::near).
 constexpr int kMaxCellsPerAxis = 64;
 constexpr int kMaxCells = kMaxCellsPerAxis * kMaxCellsPerAxis;
 constexpr double kCellsPerEntry = 2.0;
-constexpr double kMinCellOfReach = 1.0;
+constexpr double kMinCellOfReach = 1.0 + 1e-6;
+// More than the rounding error of a coordinate's place in its cell, which is below 1e-13 cells
+// in a grid of at most 64 cells a side (Axis::near).
+constexpr double kPlaceSlack = 1e-9;
 constexpr int kMaxEntries = kMaxFood > kMaxMicrobes ? kMaxFood : kMaxMicrobes;
 static_assert(kMaxTouchPoints <= 16, "touch points are a 16-bit mask per cell");
 // A row of a query block with at most this many entries is tested without branching.
@@ -85,15 +90,24 @@ struct Axis {
     double origin = 0.0;
     double scale = 0.0;
     int cells = 1;
+    // The reach of a query in cells, a little more (below 1: the cells are wider than it).
+    double reach = 0.0;
 
-    void divide(double low, double span, double side) {
+    void divide(double low, double span, double side, float reachUnits) {
         double fit = span / side;
         origin = low;
         cells = fit < 1.0 ? 1 : fit < kMaxCellsPerAxis ? static_cast<int>(fit) : kMaxCellsPerAxis;
         scale = static_cast<double>(cells) / span;
+        reach = static_cast<double>(reachUnits) * scale + kPlaceSlack;
     }
 
-    // The cell of a coordinate, clamped to the border cells; v is not NaN. Never decreases as
+    // The place of v in cells, and its cell, for v from origin to origin + span: the binned
+    // coordinates, and the queries (all in the grid's box). The conversion truncates a number
+    // from 0 to just above `cells`. Agrees with cellOf there.
+    double placeOf(float v) const { return (static_cast<double>(v) - origin) * scale; }
+    int cellAt(double place) const { return std::min(static_cast<int>(place), cells - 1); }
+
+    // The cell of any coordinate, clamped to the border cells; v is not NaN. Never decreases as
     // v grows. Clamped before the conversion, which then truncates a positive number: floor
     // itself would be a library call on a baseline x86-64.
     int cellOf(double v) const {
@@ -111,9 +125,22 @@ struct Axis {
     // with |p - v| < reach lies strictly between v - reach and v + reach; rounding to double
     // is monotone and the ends round to doubles no further in than p, so the cell of p is
     // between the cells of the rounded ends.
-    void span(float v, float reach, int& low, int& high) const {
-        low = cellOf(static_cast<double>(v) - static_cast<double>(reach));
-        high = cellOf(static_cast<double>(v) + static_cast<double>(reach));
+    void span(float v, float reachUnits, int& low, int& high) const {
+        low = cellOf(static_cast<double>(v) - static_cast<double>(reachUnits));
+        high = cellOf(static_cast<double>(v) + static_cast<double>(reachUnits));
+    }
+
+    // The cell of v, from origin to origin + span, and the cells that hold every binned
+    // coordinate closer than the grid's reach to it. With u the place of v, a binned point p in
+    // reach has its exact place within reach * scale of u, and the computed places (rounded
+    // three times from a place below 65) err by less than 1e-13, which kPlaceSlack covers: so
+    // the place of p lies between u - reach and u + reach, and truncation keeps that order. As
+    // reach is below 1, the lowest cell is never below 0.
+    void near(float v, int& low, int& cell, int& high) const {
+        double u = placeOf(v);
+        cell = cellAt(u);
+        low = static_cast<int>(u - reach);
+        high = cellAt(u + reach);
     }
 };
 
@@ -192,8 +219,9 @@ struct Grid {
     Entry pending[kMaxEntries] = {};
     short cellOfPending[kMaxEntries] = {};
 
+    // The cell of a point in the grid's box.
     int cellAt(float px, float py) const {
-        return y.cellOf(static_cast<double>(py)) * x.cells + x.cellOf(static_cast<double>(px));
+        return y.cellAt(y.placeOf(py)) * x.cells + x.cellAt(x.placeOf(px));
     }
 
     // Takes the slots of records for which binned(record) holds, in slot order.
@@ -224,12 +252,13 @@ struct Grid {
     // Sorts the collected slots into cells over the box, for queries of the given reach.
     // Returns the work done, in slot tests.
     long sort(const Box& box, float reach) {
-        double width = std::fmax(box.right - box.left, static_cast<double>(reach));
-        double height = std::fmax(box.top - box.bottom, static_cast<double>(reach));
+        const double narrowest = kMinCellOfReach * static_cast<double>(reach);
+        double width = std::fmax(box.right - box.left, narrowest);
+        double height = std::fmax(box.top - box.bottom, narrowest);
         double side = std::fmax(std::sqrt(width * height / (kCellsPerEntry * (count + 1))),
-                                kMinCellOfReach * static_cast<double>(reach));
-        x.divide(box.left, width, side);
-        y.divide(box.bottom, height, side);
+                                narrowest);
+        x.divide(box.left, width, side, reach);
+        y.divide(box.bottom, height, side, reach);
 
         int cells = x.cells * y.cells;
         std::memset(first, 0, sizeof(short) * static_cast<size_t>(cells + 1));
@@ -258,17 +287,32 @@ struct Grid {
         return b;
     }
 
-    // How many entries a block holds.
-    int entriesIn(Block b) const {
+    // The cells that hold every binned point closer than the grid's reach to (px, py), which lies
+    // in the grid's box, and the cell of (px, py) itself.
+    Block near(float px, float py, int& cell) const {
+        Block b;
+        int cx, cy;
+        x.near(px, b.x0, cx, b.x1);
+        y.near(py, b.y0, cy, b.y1);
+        cell = cy * x.cells + cx;
+        return b;
+    }
+
+    // Whether a block holds at least `least` entries: first bounded by the entries from its
+    // first cell to its last, which include the cells between its rows.
+    bool holdsAtLeast(Block b, int least) const {
+        if (first[b.y1 * x.cells + b.x1 + 1] - first[b.y0 * x.cells + b.x0] < least) {
+            return false;
+        }
         int n = 0;
         for (int row = b.y0; row <= b.y1; ++row) {
             n += first[row * x.cells + b.x1 + 1] - first[row * x.cells + b.x0];
         }
-        return n;
+        return n >= least;
     }
 
     // Offers to lowest the slots from minSlot up of a block's entries that are in reach:
-    // near(entry) holds, and then confirm(slot). A short run of a row's entries is tested
+    // near(entry) holds, and then confirm(entry). A short run of a row's entries is tested
     // without branching, the confirmation kept for the few that are near; a long one cell by
     // cell, in ascending slot order from minSlot, leaving a cell as soon as no higher slot can
     // be among the lowest. Returns the work done, in slot tests.
@@ -283,12 +327,13 @@ struct Grid {
                 int found[kShortRun];
                 int n = 0;
                 for (int e = begin; e < end; ++e) {
-                    found[n] = entries[e].slot;
+                    found[n] = e;
                     n += ((entries[e].slot >= minSlot) & near(entries[e])) ? 1 : 0;
                 }
                 for (int k = 0; k < n; ++k) {
-                    if (confirm(found[k])) {
-                        lowest.offer(found[k]);
+                    const Entry& e = entries[found[k]];
+                    if (confirm(e)) {
+                        lowest.offer(e.slot);
                     }
                 }
                 continue;
@@ -304,7 +349,7 @@ struct Grid {
                         e, cellEnd, [minSlot](const Entry& en) { return en.slot < minSlot; });
                 }
                 for (; e < cellEnd && lowest.wantsAbove(e->slot); ++e) {
-                    if (near(*e) && confirm(e->slot)) {
+                    if (near(*e) && confirm(*e)) {
                         lowest.offer(e->slot);
                     }
                 }
@@ -389,35 +434,36 @@ void feed(Scene& scene, Microbe& m, const LowestSlots& met, float now) {
 void separateThroughGrid(Scene& scene, int i, Cost& cost) {
     const Microbe& m = scene.microbes[i];
     LowestSlots partners;
-    Block b = microbeGrid.around(m.x, m.y, kSeparationReach);
-    if (2 * microbeGrid.entriesIn(b) >= kMaxMicrobes - (i + 1)) {
+    int cell;
+    Block b = microbeGrid.near(m.x, m.y, cell);
+    if (microbeGrid.holdsAtLeast(b, (kMaxMicrobes - i) / 2)) {
         scanHigherMicrobes(scene, i, partners);
         cost.grids += partners.literalCost(i + 1, kMaxMicrobes);
     } else {
         cost.grids += microbeGrid.offerInReach(
             b, i + 1, [&](const Entry& e) { return distance2(m, e.x, e.y) < kSeparationReach2; },
-            [](int) { return true; }, partners);
+            [](const Entry&) { return true; }, partners);
     }
     cost.literal += partners.literalCost(i + 1, kMaxMicrobes);
     separate(scene, i, partners);
 }
 
-// A particle that is near where it was binned is in reach unless it has been eaten since,
-// which moved it to kVacant: its current place is the one tested.
-void feedThroughGrid(Scene& scene, Microbe& m, float now, Cost& cost) {
+// A particle that is near where it was binned is in reach unless it has been eaten since, which
+// moved its x to kVacant, more than 1000 units below any live microbe's x (kLiveThreshold): out
+// of reach. So a particle near where it was binned is in reach while its x is the binned one.
+// `b` holds the food in reach of m.
+void feedThroughGrid(Scene& scene, Microbe& m, Block b, float now, Cost& cost) {
     if (isSated(m)) {
         return;
     }
     LowestSlots met;
-    Block b = foodGrid.around(m.x, m.y, kFoodReach);
-    if (2 * foodGrid.entriesIn(b) >= kMaxFood) {
+    if (foodGrid.holdsAtLeast(b, kMaxFood / 2)) {
         scanFood(scene, m, met);
         cost.grids += met.literalCost(0, kMaxFood);
     } else {
         cost.grids += foodGrid.offerInReach(
             b, 0, [&](const Entry& e) { return distance2(m, e.x, e.y) < kFoodReach2; },
-            [&](int k) { return distance2(m, scene.food[k].x, scene.food[k].y) < kFoodReach2; },
-            met);
+            [&](const Entry& e) { return scene.food[e.slot].x == e.x; }, met);
     }
     cost.literal += met.literalCost(0, kMaxFood);
     feed(scene, m, met, now);
@@ -498,9 +544,11 @@ Cost searchGrids(Scene& scene, float now) {
             cost.literal += kMaxMicrobes - (i + 1) + kMaxFood;
             continue;
         }
+        int cell;
+        const Block food = foodGrid.near(m.x, m.y, cell);
         separateThroughGrid(scene, i, cost);
-        feedThroughGrid(scene, m, now, cost);
-        fleeTouchPoints(scene, m, touchMasks.masks[foodGrid.cellAt(m.x, m.y)]);
+        feedThroughGrid(scene, m, food, now, cost);
+        fleeTouchPoints(scene, m, touchMasks.masks[cell]);
     }
     return cost;
 }
