@@ -77,8 +77,8 @@ long long InstructionCounter::take(const std::string& label) {
         // Each dump goes to callgrind.out.PID.PART in the working folder and zeroes the counts;
         // its "totals:" line holds the instructions collected since the dump before.
         CALLGRIND_DUMP_STATS_AT(label.c_str());
-        std::string name = "callgrind.out." + std::to_string(getpid()) + "." +
-                           std::to_string(++dumps_);
+        std::string name =
+            "callgrind.out." + std::to_string(getpid()) + "." + std::to_string(++dumps_);
         std::ifstream dump(name);
         std::string line;
         while (std::getline(dump, line)) {

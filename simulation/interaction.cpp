@@ -201,72 +201,71 @@ struct Block {
 // A box of scene coordinates, ends included.
 struct Box {
     double left, bottom, right, top;
-
-    bool holds(float px, float py) const {
-        double x = static_cast<double>(px);
-        double y = static_cast<double>(py);
-        return x >= left && x <= right && y >= bottom && y <= top;
-    }
 };
 
 // Slots sorted by cell, row by row, each cell's slots in ascending slot order: the entries of
-// cell c are entries[first[c]] up to entries[first[c + 1]].
+// cell c are entries[first[c]] up to entries[first[c + 1]]. Filled in three steps: divide()
+// over a box; binIfInside() each slot, or take() each slot before and binTaken() after;
+// sort().
 struct Grid {
     Axis x, y;
+    double xEnd = 0.0, yEnd = 0.0;  // the places of the box's right and top ends
     int count = 0;
     short first[kMaxCells + 1] = {};
     Entry entries[kMaxEntries] = {};
     Entry pending[kMaxEntries] = {};
     short cellOfPending[kMaxEntries] = {};
 
-    // The cell of a point in the grid's box.
+    // Divides a box into cells for queries of the given reach, about kCellsPerEntry cells for
+    // each of `expected` entries, every cell empty.
+    void divide(const Box& box, float reach, int expected) {
+        const double narrowest = kMinCellOfReach * static_cast<double>(reach);
+        double width = std::fmax(box.right - box.left, narrowest);
+        double height = std::fmax(box.top - box.bottom, narrowest);
+        double side =
+            std::fmax(std::sqrt(width * height / (kCellsPerEntry * (expected + 1))), narrowest);
+        x.divide(box.left, width, side, reach);
+        y.divide(box.bottom, height, side, reach);
+        xEnd = (box.right - x.origin) * x.scale;
+        yEnd = (box.top - y.origin) * y.scale;
+        std::memset(first, 0, sizeof(short) * static_cast<size_t>(x.cells * y.cells + 1));
+    }
+
+    // The cell of a point in the box.
     int cellAt(float px, float py) const {
         return y.cellAt(y.placeOf(py)) * x.cells + x.cellAt(x.placeOf(px));
     }
 
-    // Takes the slots of records for which binned(record) holds, in slot order.
-    template <typename Record, int N, typename Binned>
-    void collect(const Record (&records)[N], Binned binned) {
-        count = 0;
-        for (int s = 0; s < N; ++s) {
-            const Record& r = records[s];
-            if (binned(r)) {
-                pending[count++] = {r.x, r.y, s};
-            }
-        }
-    }
+    // Takes a slot to bin in a box not yet divided; binTaken() bins it.
+    void take(float px, float py, int slot) { pending[count++] = {px, py, slot}; }
 
-    // The box that holds the collected slots, whose coordinates are finite; count > 0.
-    Box bounds() const {
-        float left = pending[0].x, right = left, bottom = pending[0].y, top = bottom;
-        for (int e = 1; e < count; ++e) {
-            left = std::min(left, pending[e].x);
-            right = std::max(right, pending[e].x);
-            bottom = std::min(bottom, pending[e].y);
-            top = std::max(top, pending[e].y);
-        }
-        return {static_cast<double>(left), static_cast<double>(bottom), static_cast<double>(right),
-                static_cast<double>(top)};
-    }
-
-    // Sorts the collected slots into cells over the box, for queries of the given reach.
-    // Returns the work done, in slot tests.
-    long sort(const Box& box, float reach) {
-        const double narrowest = kMinCellOfReach * static_cast<double>(reach);
-        double width = std::fmax(box.right - box.left, narrowest);
-        double height = std::fmax(box.top - box.bottom, narrowest);
-        double side = std::fmax(std::sqrt(width * height / (kCellsPerEntry * (count + 1))),
-                                narrowest);
-        x.divide(box.left, width, side, reach);
-        y.divide(box.bottom, height, side, reach);
-
-        int cells = x.cells * y.cells;
-        std::memset(first, 0, sizeof(short) * static_cast<size_t>(cells + 1));
+    // Bins the slots taken, which all lie in the box divided.
+    void binTaken() {
         for (int e = 0; e < count; ++e) {
-            int c = cellAt(pending[e].x, pending[e].y);
+            const int c = cellAt(pending[e].x, pending[e].y);
             cellOfPending[e] = static_cast<short>(c);
             ++first[c];
         }
+    }
+
+    // Bins a slot at (px, py) if it lies in the box. The test is made on its places, which keep
+    // the order of coordinates: every point of the box passes, and one that passes lies in
+    // the grid's cells (a point just outside that rounds onto the box's end is binned too,
+    // which finds nothing new). NaN and infinite coordinates never pass.
+    void binIfInside(float px, float py, int slot) {
+        const double u = x.placeOf(px);
+        const double v = y.placeOf(py);
+        if (u >= 0.0 && u <= xEnd && v >= 0.0 && v <= yEnd) {
+            const int c = y.cellAt(v) * x.cells + x.cellAt(u);
+            pending[count] = {px, py, slot};
+            cellOfPending[count++] = static_cast<short>(c);
+            ++first[c];
+        }
+    }
+
+    // Sorts the binned slots into their cells. Returns the work done, in slot tests.
+    long sort() {
+        const int cells = x.cells * y.cells;
         // first[c] becomes the end of cell c; filling backwards moves it to the cell's start
         // and leaves each cell's slots ascending.
         for (int c = 1; c < cells; ++c) {
@@ -298,10 +297,11 @@ struct Grid {
         return b;
     }
 
-    // Whether a block holds at least `least` entries: first bounded by the entries from its
-    // first cell to its last, which include the cells between its rows.
+    // Whether a block holds at least `least` entries: first bounded by all the entries, then by
+    // the entries from its first cell to its last, which include the cells between its rows.
     bool holdsAtLeast(Block b, int least) const {
-        if (first[b.y1 * x.cells + b.x1 + 1] - first[b.y0 * x.cells + b.x0] < least) {
+        if (count < least ||
+            first[b.y1 * x.cells + b.x1 + 1] - first[b.y0 * x.cells + b.x0] < least) {
             return false;
         }
         int n = 0;
@@ -311,29 +311,21 @@ struct Grid {
         return n >= least;
     }
 
-    // Offers to lowest the slots from minSlot up of a block's entries that are in reach:
-    // near(entry) holds, and then confirm(entry). A short run of a row's entries is tested
-    // without branching, the confirmation kept for the few that are near; a long one cell by
-    // cell, in ascending slot order from minSlot, leaving a cell as soon as no higher slot can
-    // be among the lowest. Returns the work done, in slot tests.
-    template <typename Near, typename Confirm>
-    long offerInReach(Block b, int minSlot, Near near, Confirm confirm, LowestSlots& lowest) const {
-        long work = 0;
+    // Offers to lowest the entries of a block for which inReach(entry) holds, which only slots
+    // from minSlot up do. A short run of a row's entries is tested entry by entry; a long one
+    // cell by cell, in ascending slot order from minSlot, leaving a cell as soon as no higher
+    // slot can be among the lowest. Returns the work done, in slot tests.
+    template <typename InReach>
+    int offerInReach(Block b, int minSlot, InReach inReach, LowestSlots& lowest) const {
+        int work = b.y1 - b.y0 + 1;
         for (int row = b.y0; row <= b.y1; ++row) {
-            int begin = first[row * x.cells + b.x0];
-            int end = first[row * x.cells + b.x1 + 1];
-            work += 1 + (end - begin);
+            const int begin = first[row * x.cells + b.x0];
+            const int end = first[row * x.cells + b.x1 + 1];
+            work += end - begin;
             if (end - begin <= kShortRun) {
-                int found[kShortRun];
-                int n = 0;
-                for (int e = begin; e < end; ++e) {
-                    found[n] = e;
-                    n += ((entries[e].slot >= minSlot) & near(entries[e])) ? 1 : 0;
-                }
-                for (int k = 0; k < n; ++k) {
-                    const Entry& e = entries[found[k]];
-                    if (confirm(e)) {
-                        lowest.offer(e.slot);
+                for (const Entry* e = entries + begin; e < entries + end; ++e) {
+                    if (inReach(*e)) {
+                        lowest.offer(e->slot);
                     }
                 }
                 continue;
@@ -349,7 +341,7 @@ struct Grid {
                         e, cellEnd, [minSlot](const Entry& en) { return en.slot < minSlot; });
                 }
                 for (; e < cellEnd && lowest.wantsAbove(e->slot); ++e) {
-                    if (near(*e) && confirm(*e)) {
+                    if (inReach(*e)) {
                         lowest.offer(e->slot);
                     }
                 }
@@ -441,8 +433,11 @@ void separateThroughGrid(Scene& scene, int i, Cost& cost) {
         cost.grids += partners.literalCost(i + 1, kMaxMicrobes);
     } else {
         cost.grids += microbeGrid.offerInReach(
-            b, i + 1, [&](const Entry& e) { return distance2(m, e.x, e.y) < kSeparationReach2; },
-            [](const Entry&) { return true; }, partners);
+            b, i + 1,
+            [&](const Entry& e) {
+                return e.slot > i && distance2(m, e.x, e.y) < kSeparationReach2;
+            },
+            partners);
     }
     cost.literal += partners.literalCost(i + 1, kMaxMicrobes);
     separate(scene, i, partners);
@@ -462,8 +457,11 @@ void feedThroughGrid(Scene& scene, Microbe& m, Block b, float now, Cost& cost) {
         cost.grids += met.literalCost(0, kMaxFood);
     } else {
         cost.grids += foodGrid.offerInReach(
-            b, 0, [&](const Entry& e) { return distance2(m, e.x, e.y) < kFoodReach2; },
-            [&](const Entry& e) { return scene.food[e.slot].x == e.x; }, met);
+            b, 0,
+            [&](const Entry& e) {
+                return distance2(m, e.x, e.y) < kFoodReach2 && scene.food[e.slot].x == e.x;
+            },
+            met);
     }
     cost.literal += met.literalCost(0, kMaxFood);
     feed(scene, m, met, now);
@@ -516,34 +514,58 @@ long scanEverySlot(Scene& scene, float now) {
 // The pass through the grids.
 Cost searchGrids(Scene& scene, float now) {
     Cost cost = {0, kMaxMicrobes + kMaxFood};
-    microbeGrid.collect(scene.microbes,
-                        [](const Microbe& m) { return isLive(m) && finite(m.x, m.y); });
-    if (microbeGrid.count == 0) {
-        // No microbe can meet anything; the literal scan would test every slot for each.
-        for (const Microbe& m : scene.microbes) {
-            cost.literal += isLive(m) ? kMaxMicrobes + kMaxFood : 0;
-        }
-        return cost;
-    }
-    const Box microbes = microbeGrid.bounds();
-    cost.grids += microbeGrid.sort(microbes, kSeparationReach);
-    // Food outside the microbes' box widened by the reach is in nobody's reach. The widened
-    // ends are rounded no further in than any float in reach (Axis::span).
-    const double reach = static_cast<double>(kFoodReach);
-    const Box feeding = {microbes.left - reach, microbes.bottom - reach, microbes.right + reach,
-                         microbes.top + reach};
-    foodGrid.collect(scene.food, [&feeding](const Food& f) { return feeding.holds(f.x, f.y); });
-    cost.grids += foodGrid.sort(feeding, kFoodReach);
-    touchMasks.build(foodGrid, scene.touchPoints, now);
-    for (int i = 0; i < kMaxMicrobes; ++i) {
-        Microbe& m = scene.microbes[i];
+    // The live microbes with finite coordinates, and their box. A live microbe with a NaN or
+    // infinite coordinate meets nobody; the literal scan would test every slot above it and
+    // every food slot.
+    float left = 0.0f, right = 0.0f, bottom = 0.0f, top = 0.0f;
+    microbeGrid.count = 0;
+    for (int s = 0; s < kMaxMicrobes; ++s) {
+        const Microbe& m = scene.microbes[s];
         if (!isLive(m)) {
             continue;
         }
         if (!finite(m.x, m.y)) {
-            cost.literal += kMaxMicrobes - (i + 1) + kMaxFood;
+            cost.literal += kMaxMicrobes - (s + 1) + kMaxFood;
             continue;
         }
+        const bool firstOne = microbeGrid.count == 0;
+        left = firstOne ? m.x : std::min(left, m.x);
+        right = firstOne ? m.x : std::max(right, m.x);
+        bottom = firstOne ? m.y : std::min(bottom, m.y);
+        top = firstOne ? m.y : std::max(top, m.y);
+        microbeGrid.take(m.x, m.y, s);
+    }
+    if (microbeGrid.count == 0) {
+        return cost;
+    }
+    const Box microbes = {static_cast<double>(left), static_cast<double>(bottom),
+                          static_cast<double>(right), static_cast<double>(top)};
+    microbeGrid.divide(microbes, kSeparationReach, microbeGrid.count);
+    microbeGrid.binTaken();
+    cost.grids += microbeGrid.sort();
+    // Food outside the microbes' box widened by the reach is in nobody's reach. The widened
+    // ends are rounded no further in than any float in reach (Axis::span). The food is binned
+    // as it is counted, so the cells are fitted to the count of the pass before. Food that is
+    // not live (vacant slots among it) lies at or below kLiveThreshold, left of the box unless
+    // the box reaches there.
+    const double reach = static_cast<double>(kFoodReach);
+    const Box feeding = {microbes.left - reach, microbes.bottom - reach, microbes.right + reach,
+                         microbes.top + reach};
+    foodGrid.divide(feeding, kFoodReach, foodGrid.count);
+    foodGrid.count = 0;
+    const bool deadFoodInBox = feeding.left <= static_cast<double>(kLiveThreshold);
+    for (int s = 0; s < kMaxFood; ++s) {
+        const Food& f = scene.food[s];
+        if (isLive(f) || deadFoodInBox) {
+            foodGrid.binIfInside(f.x, f.y, s);
+        }
+    }
+    cost.grids += foodGrid.sort();
+    touchMasks.build(foodGrid, scene.touchPoints, now);
+    // The microbes taken, in slot order: they do not move during the pass.
+    for (int e = 0; e < microbeGrid.count; ++e) {
+        const int i = microbeGrid.pending[e].slot;
+        Microbe& m = scene.microbes[i];
         int cell;
         const Block food = foodGrid.near(m.x, m.y, cell);
         separateThroughGrid(scene, i, cost);
