@@ -12,17 +12,19 @@
 //
 // - The reach test is the same float expression on the same values. A squared distance below
 //   r * r needs |dx| < r and |dy| < r in exact arithmetic (rounding is monotone and r is exact),
-//   and the cells looked at hold every point that close on both axes (Axis::span).
+//   and the cells looked at hold every point that close on both axes (Axis::near, and
+//   Axis::span for the touch points).
 // - Nothing a slot was binned by moves during the pass: separation, feeding and touch points
 //   change velocities, energies and pulse times. The one coordinate written is the x of an
-//   eaten particle, which becomes kVacant, out of every live microbe's reach; the reach test is
-//   made on the current values, so a particle eaten earlier in the pass is skipped, as in the
+//   eaten particle, which becomes kVacant, out of every live microbe's reach; a particle whose
+//   x is no longer the binned one has been eaten earlier in the pass and is skipped, as in the
 //   literal scan. A microbe's own scan never revisits a particle it has passed, so its partners
 //   are the lowest slots in reach when its scan begins.
 // - The grids cover the box that holds the binned microbes (the food grid that box widened by
-//   the food's reach: food outside it is out of every microbe's reach and left out).
-//   Coordinates beyond a grid are clamped into its border cells before any conversion to an
-//   integer, which keeps the order of cells the order of coordinates; NaN and infinite
+//   the food's reach: food outside it is out of every microbe's reach and left out), so every
+//   binned point and every query lies in its grid's box; a touch point may lie anywhere, and
+//   its coordinates beyond the grid are clamped into the border cells before any conversion to
+//   an integer. Both keep the order of cells the order of coordinates. NaN and infinite
 //   coordinates are never in reach of anything (every difference with them is NaN or
 //   infinite), so they are not binned at all, and a live microbe with one meets nobody.
 //
