@@ -56,9 +56,11 @@ const HostCall* playToHostTurn(Playback& p, TraceRecorder* recorder) {
         const HostCall& c = p.calls[p.next++];
         perform(c, recorder);
         if (c.call == Call::step) {
-            p.steppedSeconds += static_cast<double>(c.x);
+            p.sinceRender += static_cast<double>(c.x);
         } else if (c.call == Call::render) {
             ++p.renders;
+            p.frameSeconds = p.sinceRender;
+            p.sinceRender = 0.0;
             return &c;
         } else if (c.call == Call::surface) {
             return &c;

@@ -14,9 +14,10 @@ void perform(const HostCall& call, TraceRecorder* recorder);
 // A list of calls performed in order, with what the host counts on the way.
 struct Playback {
     std::vector<HostCall> calls;
-    std::size_t next = 0;         // the next call to perform
-    int renders = 0;              // render calls performed so far
-    double steppedSeconds = 0.0;  // the host's time: the sum of the steps performed so far
+    std::size_t next = 0;       // the next call to perform
+    int renders = 0;            // render calls performed so far
+    double sinceRender = 0.0;   // the sum of the steps performed since the last render
+    double frameSeconds = 0.0;  // at a render: the sum of the steps since the render before
 };
 
 // Performs calls from the next one on, up to and including the next one that leaves the host

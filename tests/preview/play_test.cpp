@@ -98,13 +98,13 @@ TEST_F(PreviewPlay, PlaybackStopsAtEachSurfaceAndRender) {
         Call call;
         std::size_t next;
         int renders;
-        double steppedSeconds;
+        double sinceRender, frameSeconds;
     };
     const Turn turns[] = {
-        {Call::surface, 2, 0, 0.0},
-        {Call::render, 6, 1, 0.5},
-        {Call::surface, 8, 1, 0.75},
-        {Call::render, 10, 2, 0.875},
+        {Call::surface, 2, 0, 0.0, 0.0},
+        {Call::render, 6, 1, 0.0, 0.5},
+        {Call::surface, 8, 1, 0.25, 0.5},
+        {Call::render, 10, 2, 0.0, 0.375},
     };
     TraceRecorder recorder;
     for (const Turn& turn : turns) {
@@ -114,7 +114,8 @@ TEST_F(PreviewPlay, PlaybackStopsAtEachSurfaceAndRender) {
         EXPECT_EQ(c, &playback.calls[turn.next - 1]);
         EXPECT_EQ(playback.next, turn.next);
         EXPECT_EQ(playback.renders, turn.renders);
-        EXPECT_EQ(playback.steppedSeconds, turn.steppedSeconds);
+        EXPECT_EQ(playback.sinceRender, turn.sinceRender);
+        EXPECT_EQ(playback.frameSeconds, turn.frameSeconds);
     }
     EXPECT_NE(scene, nullptr) << "clearScene is still to come";
     EXPECT_EQ(playToHostTurn(playback, &recorder), nullptr);
