@@ -51,8 +51,8 @@ void perform(const HostCall& c, TraceRecorder* recorder) {
     }
 }
 
-const HostCall* playToHostTurn(Playback& p, TraceRecorder* recorder) {
-    while (p.next < p.calls.size()) {
+const HostCall* playToHostTurn(Playback& p, TraceRecorder* recorder, std::size_t most) {
+    for (std::size_t performed = 0; performed < most && p.next < p.calls.size(); ++performed) {
         const HostCall& c = p.calls[p.next++];
         perform(c, recorder);
         if (c.call == Call::step) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "hosts/core/trace.h"
@@ -22,5 +23,8 @@ struct Playback {
 
 // Performs calls from the next one on, up to and including the next one that leaves the host
 // work of its own: a surface call (size the GL surface before the next GL call) or a render
-// (show or keep the frame). Returns that call, or null once every call has been performed.
-const HostCall* playToHostTurn(Playback& playback, TraceRecorder* recorder);
+// (show or keep the frame), and at most `most` calls (a host that must not stay away long plays
+// a long run of steps in slices). Returns that call, or null once every call has been performed
+// or `most` were performed without reaching one.
+const HostCall* playToHostTurn(Playback& playback, TraceRecorder* recorder,
+                               std::size_t most = SIZE_MAX);
