@@ -39,10 +39,10 @@ void makeTypical(Pond& pond) {
     pond.feeds = 0;
     for (const HostCall& c : calls) {
         if (c.call == Call::touch) {
-            touchScene(pond.scene, c.x, c.y);
+            touchScene(pond.scene, c.floats[0], c.floats[1]);
             ++pond.feeds;
         } else if (c.call == Call::step) {
-            stepWorld(&pond.scene, c.x);
+            stepWorld(&pond.scene, c.floats[0]);
         }
     }
     capture(pond);
@@ -198,7 +198,7 @@ void noInput(Scene&, const Pond&, int) {}
 void feed(Scene& scene, const Pond& pond, int frame) {
     if (frame % 60 == 0) {
         const HostCall touch = warmupTouch(pond.feeds + frame / 60, 1080, 960);
-        touchScene(scene, touch.x, touch.y);
+        touchScene(scene, touch.floats[0], touch.floats[1]);
     }
 }
 

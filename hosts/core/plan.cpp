@@ -51,7 +51,7 @@ bool checkBudget(const std::vector<Plan>& plans, std::string& error) {
             if (c.call == Call::surface) {
                 surface = static_cast<long long>(c.ints[0]) * c.ints[1];
             } else if (c.call == Call::step) {
-                elapsed += static_cast<double>(c.x);
+                elapsed += static_cast<double>(c.floats[0]);
             } else if (c.call == Call::render) {
                 ++frames;
                 pixels += std::max(surface, static_cast<long long>(canvas.width) * canvas.height);

@@ -17,7 +17,7 @@ namespace {
 const std::vector<HostCall> kCalls = {
     seedCall(42),
     surfaceCall(540, 960),
-    scrollCall(1080, 900, 540, 960, -540),
+    scrollInfoCall(1080, 900, 540, 960, -540),
     plainCall(Call::initScene),
     pointerCall(Call::touch, 700.0f, 200.0f),
     stepCall(1.0f / 30.0f),
@@ -84,7 +84,7 @@ TEST_F(PreviewPlay, PlaybackStopsAtEachSurfaceAndRender) {
     playback.calls = {
         seedCall(1),
         surfaceCall(64, 32),
-        scrollCall(128, 32, 64, 32, 0),
+        scrollInfoCall(128, 32, 64, 32, 0),
         plainCall(Call::initScene),
         stepCall(0.5f),
         plainCall(Call::render),

@@ -1,6 +1,6 @@
 // The core library is portable: besides its own functions it calls the C++ standard library,
 // a few standard C functions, srand48 (the generator the library draws from) and the library's
-// eight entry points. Nothing of GL, EGL, a window, libpng, libwebp or POSIX.
+// entry points. Nothing of GL, EGL, a window, libpng, libwebp or POSIX.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/command_lines.h"
+#include "support/host_calls.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ TEST(PreviewCorePortability, CallsOnlyTheStandardLibrariesAndTheEntryPoints) {
                     standardC.count(name) == 1 || name == "srand48")
             << "the core calls " << name;
     }
-    EXPECT_EQ(entryPoints, 8);
+    EXPECT_EQ(entryPoints, host::kMethodCount);
 }
 
 }  // namespace

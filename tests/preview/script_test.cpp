@@ -89,11 +89,11 @@ TEST(PreviewWarmup, TouchesStayWithinTheWorldAndTheFedBand) {
     for (const HostCall& c : calls) {
         if (c.call == Call::touch) {
             ++touches;
-            EXPECT_GE(c.x, 0.0f);
-            EXPECT_LE(c.x, 1000.0f);
+            EXPECT_GE(c.floats[0], 0.0f);
+            EXPECT_LE(c.floats[0], 1000.0f);
             // y in surface pixels: from 15 % to 85 % of the surface height.
-            EXPECT_GE(c.y, 120.0f);
-            EXPECT_LE(c.y, 680.0f);
+            EXPECT_GE(c.floats[1], 120.0f);
+            EXPECT_LE(c.floats[1], 680.0f);
         }
     }
     EXPECT_EQ(touches, 103);  // a touch every lround(30 * 1080 * 960 / 700000) = 44 steps
