@@ -65,7 +65,7 @@ void makeCrowded(Pond& pond) {
         m.scale = 1.0f;
     }
     for (Food& f : s.food) {
-        placeFood(f);
+        placeFood(f, worldSizeOf(scrollInfo));
     }
     for (DeadMicrobe& d : s.deadMicrobes) {
         d = {randomRange(0.0f, 2160.0f), randomRange(100.0f, 1920.0f), 0.0f, 1.0f};
@@ -206,7 +206,7 @@ void feed(Scene& scene, const Pond& pond, int frame) {
 void tapAcross(Scene& scene, const Pond&, int frame) {
     float x = 200.0f + 10.0f * static_cast<float>(frame);
     touchScene(scene, x, 480.0f);
-    placeTouchPoint(scene, x + 5.0f, 470.0f);
+    placeTouchPoint(scene, x + 5.0f, 470.0f, t);
 }
 
 }  // namespace

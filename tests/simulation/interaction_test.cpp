@@ -592,8 +592,7 @@ TEST(InteractionPass, PartnersAtTheEdgeOfReachWhereverTheyLie) {
                                 {justOutside, 80.0f},  {justOutside, -80.0f}};
     t = 10.0f;
     for (const ScrollInfo& world : kScrollInfos) {
-        scrollInfo = world;
-        updateBoundsAndView();
+        const StepContext context = stepContextOf(world, t, 0.0);
         for (float p = -100.0f; p < 2000.0f; p += 0.5f) {
             auto library = vtest::emptyScene();
             vtest::putMicrobe(*library, 0, p, p);
@@ -620,7 +619,6 @@ TEST(InteractionPass, PartnersAtTheEdgeOfReachWhereverTheyLie) {
                 vtest::putFood(*library, 100 + k, lx, ly);
             }
             auto literal = std::make_unique<Scene>(*library);
-            const StepContext context = currentStepContext();
             interactMicrobes(*library, context);
             literalInteractMicrobes(*literal, context);
             ASSERT_TRUE(vtest::sameBytes(*library, *literal))
