@@ -51,14 +51,16 @@ void perform(const HostCall& c, TraceRecorder* recorder) {
     }
 }
 
-const HostCall* playToHostTurn(Playback& p, TraceRecorder* recorder) {
-    while (p.next < p.calls.size()) {
+const HostCall* playToHostTurn(Playback& p, TraceRecorder* recorder, std::size_t most) {
+    for (std::size_t performed = 0; performed < most && p.next < p.calls.size(); ++performed) {
         const HostCall& c = p.calls[p.next++];
         perform(c, recorder);
         if (c.call == Call::step) {
-            p.steppedSeconds += static_cast<double>(c.floats[0]);
+            p.sinceRender += static_cast<double>(c.floats[0]);
         } else if (c.call == Call::render) {
             ++p.renders;
+            p.frameSeconds = p.sinceRender;
+            p.sinceRender = 0.0;
             return &c;
         } else if (c.call == Call::surface) {
             return &c;

@@ -6,6 +6,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,7 +34,7 @@ struct PageHost {
     PagedView view;                               // the canvas's drawing buffer, pixels
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;  // the canvas's WebGL context, once made
     Playback replay;
-    int framesToCome = 0;  // renders of the replay not yet done
+    int frames = 0;  // renders in the replay
     std::string error;
 
     // Performs a call, sizing the canvas for a surface call.
@@ -151,30 +152,43 @@ EMSCRIPTEN_KEEPALIVE const char* pondReplay(const char* name, const char* text, 
     Plan plan;
     page.error.clear();
     page.replay = Playback();
-    page.framesToCome = 0;
+    page.frames = 0;
     TextBuffer buffer(text, size);
     std::istream trace(&buffer);
     if (replayPlanOf(name, trace, plan, page.error)) {
         page.replay.calls = std::move(plan.calls);
-        page.framesToCome = countRenders(page.replay.calls);
+        page.frames = countRenders(page.replay.calls);
     }
     return page.error.c_str();
 }
 
-// Performs the trace's calls up to and including its next render: one frame of the replay;
-// after the last frame, the rest of the trace too. Returns how many frames are still to come,
-// or -1 when the replay was already over.
-EMSCRIPTEN_KEEPALIVE int pondReplayFrame() {
-    if (page.framesToCome == 0) {
-        return -1;
-    }
-    while (const HostCall* turn = playToHostTurn(page.replay, nullptr)) {
-        if (turn->call == Call::surface) {
-            sizeCanvas(turn->ints[0], turn->ints[1]);
-        } else if (--page.framesToCome > 0) {
+// Performs at most `most` of the trace's calls, up to and including its next render, sizing the
+// canvas for each surface call: the page plays a long run of steps in slices, between which the
+// browser goes on. Returns 1 when a render was performed (a frame of the replay to show), 0 when
+// `most` calls were performed without one, and -1 once every call has been performed.
+EMSCRIPTEN_KEEPALIVE int pondReplayCalls(int most) {
+    const std::size_t end = page.replay.next + static_cast<std::size_t>(std::max(most, 1));
+    while (page.replay.next < end) {
+        const HostCall* turn = playToHostTurn(page.replay, nullptr, end - page.replay.next);
+        if (turn == nullptr) {
             break;
         }
+        if (turn->call == Call::render) {
+            return 1;
+        }
+        sizeCanvas(turn->ints[0], turn->ints[1]);
     }
-    return page.framesToCome;
+    return page.replay.next < page.replay.calls.size() ? 0 : -1;
+}
+
+// The renders of the replay still to come.
+EMSCRIPTEN_KEEPALIVE int pondReplayFramesToCome() {
+    return page.frames - page.replay.renders;
+}
+
+// The share of the trace's calls performed so far, from 0 to 1.
+EMSCRIPTEN_KEEPALIVE double pondReplayProgress() {
+    const std::size_t calls = page.replay.calls.size();
+    return calls == 0 ? 1.0 : static_cast<double>(page.replay.next) / static_cast<double>(calls);
 }
 }
