@@ -11,6 +11,7 @@
 #   make format        formats the C++, Java and CMake files; make format-check only checks them
 #   make bench         the step benchmarks: the library against the literal scan in instructions
 #                      and in time, and a frame
+#   make coverage      line coverage of the library and the hosts over the whole suite, printed
 #   make web           builds the pond's web page into out/web/ (WebAssembly and WebGL 1)
 #   make web-test      the web build's tests under Node, and the page in headless Chromium
 #   make store-images  the app's thumbnail and Play listing pictures of the current pond
@@ -21,6 +22,7 @@ CLANG_BUILD ?= build-clang
 ARM64_BUILD ?= build-arm64
 ARMHF_BUILD ?= build-armhf
 FUZZ_BUILD ?= build-fuzz
+COVERAGE_BUILD ?= build-coverage
 FUZZ_SECONDS ?= 60
 WEB_BUILD ?= build-web
 WEB_OUT ?= out/web
@@ -37,8 +39,8 @@ CLANG_FORMAT ?= clang-format-14
 CMAKE_FORMAT ?= cmake-format
 CMAKE_FORMAT_VERSION = 0.6.13
 
-.PHONY: deps deps-arm deps-fuzz configure build test sanitize clang arm64 armhf fuzz \
-	valgrind preview bench format format-check clean web web-test store-images
+.PHONY: deps deps-arm deps-fuzz deps-coverage configure build test sanitize clang arm64 armhf \
+	fuzz valgrind coverage preview bench format format-check clean web web-test store-images
 
 deps:
 ifneq ($(DEPS),0)
@@ -95,6 +97,18 @@ endif
 valgrind: build
 	bash scripts/valgrind.sh $(BUILD) $(JOBS)
 
+deps-coverage:
+ifneq ($(DEPS),0)
+	@bash scripts/install-deps.sh --coverage
+endif
+
+# The whole suite built with gcov's counters and run once, then the figures of each folder
+# (scripts/coverage.sh). Like make bench, a figure to read, not one of CI's jobs.
+coverage: deps deps-coverage
+	cmake -S . -B $(COVERAGE_BUILD) $(CMAKE_FLAGS) -DVANTOQUELL_COVERAGE=ON
+	cmake --build $(COVERAGE_BUILD) -j $(JOBS)
+	bash scripts/coverage.sh $(COVERAGE_BUILD) $(JOBS)
+
 # libFuzzer plays random host calls against the library, built with clang under ASan and UBSan,
 # starting from the committed corpus; new inputs it finds stay in the build folder. Any report
 # (a crash, a sanitizer error, a broken invariant, a leak, a timeout) fails the run.
@@ -124,7 +138,7 @@ format-check: deps
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(ARM64_BUILD) $(ARMHF_BUILD) $(FUZZ_BUILD) \
-		$(WEB_BUILD)
+		$(COVERAGE_BUILD) $(WEB_BUILD)
 
 # The desktop preview with its defaults: pictures and an animation of the pond in out/. Only the
 # preview and the library are built, not the tests.

@@ -58,6 +58,7 @@ GLuint linkProgram(const char* label, GLuint vertexShader, GLuint fragmentShader
     glLinkProgram(program);
     GLint linked = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    // The shaders stay attached, and are not deleted, on purpose: they live as long as the program.
     if (linked != GL_FALSE) {
         return program;
     }

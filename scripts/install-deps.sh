@@ -5,6 +5,7 @@
 #   scripts/install-deps.sh            what make test, make preview and the desktop suites need
 #   scripts/install-deps.sh --arm      also the arm64 and armhf cross builds run under qemu-user
 #   scripts/install-deps.sh --fuzz     also clang's libFuzzer runtime
+#   scripts/install-deps.sh --coverage also gcovr, for make coverage
 #   scripts/install-deps.sh --web      also Emscripten, for the web page and its Node tests
 #   scripts/install-deps.sh --browser  also Chromium and npm, for the page's browser test
 set -euo pipefail
@@ -37,6 +38,7 @@ for set in "$@"; do
         done
         ;;
     --fuzz) packages+=(libclang-rt-14-dev) ;;
+    --coverage) packages+=(gcovr) ;;
     # GoogleTest's source (googletest) is built for the web.
     --web) packages+=(emscripten googletest) ;;
     --browser)
@@ -45,7 +47,7 @@ for set in "$@"; do
         command -v npm >/dev/null || packages+=(npm)
         ;;
     *)
-        echo "usage: $0 [--arm] [--fuzz] [--web] [--browser]" >&2
+        echo "usage: $0 [--arm] [--fuzz] [--coverage] [--web] [--browser]" >&2
         exit 2
         ;;
     esac

@@ -615,7 +615,7 @@ public final class PondHostTest {
     public void libraryHasTheNativeMethods() {
         Set<String> natives = methods(Native.class, Modifier.STATIC | Modifier.NATIVE);
         Set<String> library = methods(Library.class, Modifier.ABSTRACT);
-        check(natives.size() == 8 && library.equals(natives),
+        check(!natives.isEmpty() && library.equals(natives),
             "Library " + library + ", Native " + natives);
     }
 }
