@@ -79,11 +79,16 @@ public final class Scheduler {
         synchronized (LOCK) {
             long deadline = System.nanoTime() + SETTLE_LIMIT_NANOS;
             while (!settled()) {
+                String anr = Watchdog.violation();
+                if (anr != null) {
+                    throw new AssertionError(anr);
+                }
                 long left = deadline - System.nanoTime();
                 if (left <= 0) {
                     throw new AssertionError("the device did not settle: " + busy());
                 }
-                waitLocked(left);
+                // Looks again at least every 50 ms, for the watchdog's verdict.
+                waitLocked(Math.min(left, 50_000_000L));
             }
         }
     }
