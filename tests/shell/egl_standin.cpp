@@ -36,10 +36,14 @@ std::vector<EGLint> attributes(JNIEnv* env, jintArray list) {
     return copy;
 }
 
-// Writes one value back into the first element of a Java array.
-void store(JNIEnv* env, jintArray out, EGLint value) {
+// The result of an EGL query: on success its value goes into the first element of out.
+jboolean stored(JNIEnv* env, EGLBoolean ok, EGLint value, jintArray out) {
+    if (!ok) {
+        return JNI_FALSE;
+    }
     const jint element = value;
     env->SetIntArrayRegion(out, 0, 1, &element);
+    return JNI_TRUE;
 }
 
 }  // namespace
@@ -96,11 +100,9 @@ JNIEXPORT jboolean JNICALL Java_android_opengl_EGL14_nGetConfigAttrib(JNIEnv* en
                                                                       jlong config, jint attribute,
                                                                       jintArray value) {
     EGLint read = 0;
-    if (!eglGetConfigAttrib(display, fromHandle<EGLConfig>(config), attribute, &read)) {
-        return JNI_FALSE;
-    }
-    store(env, value, read);
-    return JNI_TRUE;
+    const EGLBoolean ok =
+        eglGetConfigAttrib(display, fromHandle<EGLConfig>(config), attribute, &read);
+    return stored(env, ok, read, value);
 }
 
 JNIEXPORT jlong JNICALL Java_android_opengl_EGL14_nCreateContext(JNIEnv* env, jclass, jlong config,
@@ -145,11 +147,9 @@ JNIEXPORT jboolean JNICALL Java_android_opengl_EGL14_nQuerySurface(JNIEnv* env, 
                                                                    jlong surface, jint attribute,
                                                                    jintArray value) {
     EGLint read = 0;
-    if (!eglQuerySurface(display, fromHandle<EGLSurface>(surface), attribute, &read)) {
-        return JNI_FALSE;
-    }
-    store(env, value, read);
-    return JNI_TRUE;
+    const EGLBoolean ok =
+        eglQuerySurface(display, fromHandle<EGLSurface>(surface), attribute, &read);
+    return stored(env, ok, read, value);
 }
 
 JNIEXPORT jboolean JNICALL Java_android_opengl_EGL14_nSwapInterval(JNIEnv*, jclass, jint interval) {

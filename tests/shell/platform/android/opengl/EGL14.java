@@ -91,43 +91,90 @@ public class EGL14 {
         }
     }
 
-    private static final class Context {
-        final EGLContext object;
-        final long mesa;
+    /**
+     * A context or a surface: current to one thread at most, and gone once it is marked for
+     * deletion and no thread has it current.
+     */
+    private abstract static class Resource {
+        final long handle;
         final String name;
         Thread current;
         boolean destroyed;
+
+        Resource(long handle, String name) {
+            this.handle = handle;
+            this.name = name;
+        }
+
+        /** Mesa's object goes, and EGL forgets it. */
+        abstract void free();
+
+        /** What eglDestroy* does at once, before the object goes. */
+        void destroyCalled() {}
+    }
+
+    private static final class Context extends Resource {
+        final EGLContext object;
+        final long mesa;
         boolean lost;
 
         Context(long handle, long mesa) {
+            super(handle, "context 0x" + Long.toHexString(handle));
             this.object = new EGLContext(handle);
             this.mesa = mesa;
-            this.name = "context 0x" + Long.toHexString(handle);
+        }
+
+        @Override
+        void free() {
+            nDestroyContext(mesa);
+            contexts.remove(handle);
+            Gpu.gone(true, handle);
         }
     }
 
     /** A pbuffer, or a window surface: a pbuffer of its window's size. */
-    private static final class Surf {
+    private static final class Surf extends Resource {
         final EGLSurface object;
         final long mesaConfig;
         final NativeWindow window; // null for a pbuffer
-        final String name;
         long mesa;
         int width;
         int height;
-        Thread current;
-        boolean destroyed;
 
         Surf(long handle, long mesa, long mesaConfig, NativeWindow window) {
+            super(handle,
+                (window != null ? "window surface 0x" : "pbuffer surface 0x")
+                    + Long.toHexString(handle) + (window != null ? " of " + window : ""));
             this.object = new EGLSurface(handle);
             this.mesa = mesa;
             this.mesaConfig = mesaConfig;
             this.window = window;
-            this.name = (window != null ? "window surface 0x" : "pbuffer surface 0x")
-                + Long.toHexString(handle) + (window != null ? " of " + window : "");
             if (window != null) {
                 width = window.width();
                 height = window.height();
+            }
+        }
+
+        @Override
+        void free() {
+            nDestroySurface(mesa);
+            surfaces.remove(handle);
+            disconnect();
+            Gpu.gone(false, handle);
+        }
+
+        // From API 24 the window is let go at once and may take a new EGL surface; before,
+        // only when the surface itself goes.
+        @Override
+        void destroyCalled() {
+            if (Build.VERSION.SDK_INT >= 24) {
+                disconnect();
+            }
+        }
+
+        void disconnect() {
+            if (window != null && window.eglConnection() == this) {
+                window.setEglConnection(null);
             }
         }
     }
@@ -226,14 +273,9 @@ public class EGL14 {
                 return fail(EGL_BAD_DISPLAY);
             }
             if (initializations > 0 && --initializations == 0) {
-                for (Context c : new ArrayList<>(contexts.values())) {
-                    if (!c.destroyed) {
-                        destroy(c, "eglTerminate");
-                    }
-                }
-                for (Surf s : new ArrayList<>(surfaces.values())) {
-                    if (!s.destroyed) {
-                        destroy(s, "eglTerminate");
+                for (Resource r : resources()) {
+                    if (!r.destroyed) {
+                        destroy(r, "eglTerminate");
                     }
                 }
             }
@@ -339,8 +381,8 @@ public class EGL14 {
                 return EGL_NO_CONTEXT;
             }
             Context made = new Context(++lastHandle, mesa);
-            contexts.put(made.object.getNativeHandle(), made);
-            Gpu.made("eglCreateContext", true, made.object.getNativeHandle(), made.name);
+            contexts.put(made.handle, made);
+            Gpu.made("eglCreateContext", true, made.handle, made.name);
             succeed();
             return made.object;
         }
@@ -540,13 +582,7 @@ public class EGL14 {
         requireObject(dpy);
         requireObject(surface);
         synchronized (LOCK) {
-            Surf s = isInitialized(dpy) ? surface(surface) : null;
-            if (s == null) {
-                return false;
-            }
-            noteForeignDestroy("eglDestroySurface", s.name, s.current);
-            destroy(s, "eglDestroySurface");
-            return succeed();
+            return destroyCalled("eglDestroySurface", isInitialized(dpy) ? surface(surface) : null);
         }
     }
 
@@ -555,13 +591,7 @@ public class EGL14 {
         requireObject(dpy);
         requireObject(ctx);
         synchronized (LOCK) {
-            Context c = isInitialized(dpy) ? context(ctx) : null;
-            if (c == null) {
-                return false;
-            }
-            noteForeignDestroy("eglDestroyContext", c.name, c.current);
-            destroy(c, "eglDestroyContext");
-            return succeed();
+            return destroyCalled("eglDestroyContext", isInitialized(dpy) ? context(ctx) : null);
         }
     }
 
@@ -885,11 +915,11 @@ public class EGL14 {
             return EGL_NO_SURFACE;
         }
         Surf made = new Surf(++lastHandle, mesa, c.mesa, window);
-        surfaces.put(made.object.getNativeHandle(), made);
+        surfaces.put(made.handle, made);
         if (window != null) {
             window.setEglConnection(made);
         }
-        Gpu.made(call, false, made.object.getNativeHandle(), made.name);
+        Gpu.made(call, false, made.handle, made.name);
         succeed();
         return made.object;
     }
@@ -915,52 +945,38 @@ public class EGL14 {
 
     // Deletion.
 
-    private static void noteForeignDestroy(String call, String name, Thread current) {
+    // An eglDestroy* call for a valid object (null for one that is not). Destroying an object
+    // that another thread has current is allowed, but is a fault of the app's threading.
+    private static boolean destroyCalled(String call, Resource r) {
+        if (r == null) {
+            return false;
+        }
         Thread thread = Thread.currentThread();
-        if (current != null && current != thread) {
-            Gpu.violation(call + " of " + name + " on " + thread.getName()
-                + " while it is current on " + current.getName());
+        if (r.current != null && r.current != thread) {
+            Gpu.violation(call + " of " + r.name + " on " + thread.getName()
+                + " while it is current on " + r.current.getName());
+        }
+        destroy(r, call);
+        return succeed();
+    }
+
+    private static void destroy(Resource r, String call) {
+        r.destroyed = true;
+        Gpu.destroyed(call, r.name);
+        r.destroyCalled();
+        reap(r);
+    }
+
+    private static void reap(Resource r) {
+        if (r.destroyed && r.current == null) {
+            r.free();
         }
     }
 
-    private static void destroy(Context c, String call) {
-        c.destroyed = true;
-        Gpu.destroyed(call, c.name);
-        reap(c);
-    }
-
-    // From API 24 the window is let go at once and may take a new EGL surface; before, only
-    // when the surface itself goes.
-    private static void destroy(Surf s, String call) {
-        s.destroyed = true;
-        Gpu.destroyed(call, s.name);
-        if (Build.VERSION.SDK_INT >= 24) {
-            disconnect(s);
-        }
-        reap(s);
-    }
-
-    private static void reap(Context c) {
-        if (c.destroyed && c.current == null) {
-            nDestroyContext(c.mesa);
-            contexts.remove(c.object.getNativeHandle());
-            Gpu.gone(true, c.object.getNativeHandle());
-        }
-    }
-
-    private static void reap(Surf s) {
-        if (s.destroyed && s.current == null) {
-            nDestroySurface(s.mesa);
-            surfaces.remove(s.object.getNativeHandle());
-            disconnect(s);
-            Gpu.gone(false, s.object.getNativeHandle());
-        }
-    }
-
-    private static void disconnect(Surf s) {
-        if (s.window != null && s.window.eglConnection() == s) {
-            s.window.setEglConnection(null);
-        }
+    private static List<Resource> resources() {
+        List<Resource> all = new ArrayList<>(contexts.values());
+        all.addAll(surfaces.values());
+        return all;
     }
 
     private static void unbind(Thread thread) {
@@ -991,19 +1007,11 @@ public class EGL14 {
         synchronized (LOCK) {
             List<String> alive = new ArrayList<>();
             nReleaseThread();
-            for (Context c : contexts.values()) {
+            for (Resource r : resources()) {
                 alive.add(
-                    c.name + (c.current != null ? ", current on " + c.current.getName() : ""));
-                nDestroyContext(c.mesa);
+                    r.name + (r.current != null ? ", current on " + r.current.getName() : ""));
+                r.free();
             }
-            for (Surf s : surfaces.values()) {
-                alive.add(
-                    s.name + (s.current != null ? ", current on " + s.current.getName() : ""));
-                nDestroySurface(s.mesa);
-                disconnect(s);
-            }
-            contexts.clear();
-            surfaces.clear();
             bindings.clear();
             initializations = 0;
             succeed();

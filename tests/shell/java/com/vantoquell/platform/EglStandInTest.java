@@ -370,49 +370,38 @@ public class EglStandInTest {
 
     @Test
     public void aWindowSurfaceFollowsItsWindowsSize() {
-        EGLDisplay d = display();
-        EGLConfig c = config(d);
-        Surface window = new Surface("home", 64, 32);
-        EGLContext context = EGL14.eglCreateContext(d, c, EGL14.EGL_NO_CONTEXT, ES2, 0);
-        EGLSurface s = EGL14.eglCreateWindowSurface(d, c, window, NONE, 0);
-        assertArrayEquals(new int[] {64, 32}, size(d, s));
-        window.setSize(32, 64);
-        assertTrue(EGL14.eglMakeCurrent(d, s, s, context));
-        assertArrayEquals(new int[] {32, 64}, size(d, s));
+        Current w = new Current(new Surface("home", 64, 32));
+        assertArrayEquals(new int[] {64, 32}, size(w.d, w.s));
+        w.window.setSize(32, 64);
+        assertTrue(EGL14.eglMakeCurrent(w.d, w.s, w.s, w.context));
+        assertArrayEquals(new int[] {32, 64}, size(w.d, w.s));
         // The frame drawn at the old size is presented, the next one has the new size.
-        window.setSize(48, 24);
+        w.window.setSize(48, 24);
         List<int[]> presented = new ArrayList<>();
-        window.setFrameListener(w -> presented.add(sizeOf(Gpu.readPixels())));
-        assertTrue(EGL14.eglSwapBuffers(d, s));
+        w.window.setFrameListener(window -> presented.add(sizeOf(Gpu.readPixels())));
+        assertTrue(EGL14.eglSwapBuffers(w.d, w.s));
         assertArrayEquals(new int[] {32, 64}, presented.get(0));
-        assertArrayEquals(new int[] {48, 24}, size(d, s));
+        assertArrayEquals(new int[] {48, 24}, size(w.d, w.s));
         assertArrayEquals(new int[] {48, 24}, sizeOf(Gpu.readPixels()));
     }
 
     @Test
     public void aReleasedWindowFailsWithBadNativeWindow() {
-        EGLDisplay d = display();
-        EGLConfig c = config(d);
-        Surface window = new Surface("home", 8, 8);
-        EGLContext context = EGL14.eglCreateContext(d, c, EGL14.EGL_NO_CONTEXT, ES2, 0);
-        EGLSurface s = EGL14.eglCreateWindowSurface(d, c, window, NONE, 0);
-        assertTrue(EGL14.eglMakeCurrent(d, s, s, context));
-        window.release();
-        assertFalse(EGL14.eglSwapBuffers(d, s));
+        Current w = new Current(new Surface("home", 8, 8));
+        w.window.release();
+        assertFalse(EGL14.eglSwapBuffers(w.d, w.s));
         assertEquals(EGL14.EGL_BAD_NATIVE_WINDOW, EGL14.eglGetError());
         assertTrue(EGL14.eglMakeCurrent(
-            d, EGL14.EGL_NO_SURFACE, EGL14.EGL_NO_SURFACE, EGL14.EGL_NO_CONTEXT));
-        assertFalse(EGL14.eglMakeCurrent(d, s, s, context));
+            w.d, EGL14.EGL_NO_SURFACE, EGL14.EGL_NO_SURFACE, EGL14.EGL_NO_CONTEXT));
+        assertFalse(EGL14.eglMakeCurrent(w.d, w.s, w.s, w.context));
         assertEquals(EGL14.EGL_BAD_NATIVE_WINDOW, EGL14.eglGetError());
-        assertEquals(0, window.frameCount());
+        assertEquals(0, w.window.frameCount());
     }
 
     // Swaps.
 
     @Test
     public void eachSwapIsPresentedOnTheSwappingThreadWithItsContextCurrent() throws Exception {
-        EGLDisplay d = display();
-        EGLConfig c = config(d);
         Surface window = new Surface("home", 16, 8);
         List<String> seen = new ArrayList<>();
         window.setFrameListener(w -> {
@@ -421,12 +410,10 @@ public class EglStandInTest {
                 + EGL14.eglGetCurrentContext());
         });
         EGLContext context = on(other, () -> {
-            EGLContext made = EGL14.eglCreateContext(d, c, EGL14.EGL_NO_CONTEXT, ES2, 0);
-            EGLSurface s = EGL14.eglCreateWindowSurface(d, c, window, NONE, 0);
-            EGL14.eglMakeCurrent(d, s, s, made);
-            assertTrue(EGL14.eglSwapBuffers(d, s));
-            assertTrue(EGL14.eglSwapBuffers(d, s));
-            return made;
+            Current w = new Current(window);
+            assertTrue(EGL14.eglSwapBuffers(w.d, w.s));
+            assertTrue(EGL14.eglSwapBuffers(w.d, w.s));
+            return w.context;
         });
         String frame = on(other, () -> Thread.currentThread().getName()) + " 16x8 " + context;
         assertEquals(Arrays.asList(frame, frame), seen);
@@ -436,50 +423,41 @@ public class EglStandInTest {
 
     @Test
     public void swapsFailOnDemandAndALostContextStaysLostUntilDestroyed() {
-        EGLDisplay d = display();
-        EGLConfig c = config(d);
-        Surface window = new Surface("home", 8, 8);
-        EGLContext context = EGL14.eglCreateContext(d, c, EGL14.EGL_NO_CONTEXT, ES2, 0);
-        EGLSurface s = EGL14.eglCreateWindowSurface(d, c, window, NONE, 0);
-        assertTrue(EGL14.eglMakeCurrent(d, s, s, context));
+        Current w = new Current(new Surface("home", 8, 8));
 
         Gpu.failSwaps(2, EGL14.EGL_BAD_SURFACE);
         for (int i = 0; i < 2; ++i) {
-            assertFalse(EGL14.eglSwapBuffers(d, s));
+            assertFalse(EGL14.eglSwapBuffers(w.d, w.s));
             assertEquals(EGL14.EGL_BAD_SURFACE, EGL14.eglGetError());
         }
-        assertTrue(EGL14.eglSwapBuffers(d, s));
-        assertEquals(1, window.frameCount());
+        assertTrue(EGL14.eglSwapBuffers(w.d, w.s));
+        assertEquals(1, w.window.frameCount());
 
         Gpu.failSwaps(1, EGL14.EGL_CONTEXT_LOST);
-        assertFalse(EGL14.eglSwapBuffers(d, s));
+        assertFalse(EGL14.eglSwapBuffers(w.d, w.s));
         assertEquals(EGL14.EGL_CONTEXT_LOST, EGL14.eglGetError());
-        assertFalse(EGL14.eglSwapBuffers(d, s));
+        assertFalse(EGL14.eglSwapBuffers(w.d, w.s));
         assertEquals(EGL14.EGL_CONTEXT_LOST, EGL14.eglGetError());
         assertTrue(EGL14.eglMakeCurrent(
-            d, EGL14.EGL_NO_SURFACE, EGL14.EGL_NO_SURFACE, EGL14.EGL_NO_CONTEXT));
-        assertFalse(EGL14.eglMakeCurrent(d, s, s, context));
+            w.d, EGL14.EGL_NO_SURFACE, EGL14.EGL_NO_SURFACE, EGL14.EGL_NO_CONTEXT));
+        assertFalse(EGL14.eglMakeCurrent(w.d, w.s, w.s, w.context));
         assertEquals(EGL14.EGL_CONTEXT_LOST, EGL14.eglGetError());
-        assertTrue(EGL14.eglDestroyContext(d, context));
+        assertTrue(EGL14.eglDestroyContext(w.d, w.context));
 
-        EGLContext fresh = EGL14.eglCreateContext(d, c, EGL14.EGL_NO_CONTEXT, ES2, 0);
-        assertTrue(EGL14.eglMakeCurrent(d, s, s, fresh));
-        assertTrue(EGL14.eglSwapBuffers(d, s));
-        assertEquals(2, window.frameCount());
+        EGLContext fresh = EGL14.eglCreateContext(w.d, w.c, EGL14.EGL_NO_CONTEXT, ES2, 0);
+        assertTrue(EGL14.eglMakeCurrent(w.d, w.s, w.s, fresh));
+        assertTrue(EGL14.eglSwapBuffers(w.d, w.s));
+        assertEquals(2, w.window.frameCount());
     }
 
     @Test
     public void aBlockedSwapHoldsUntilReleasedAndSeesItsWindowGo() throws Exception {
-        EGLDisplay d = display();
-        EGLConfig c = config(d);
         Surface window = new Surface("home", 8, 8);
         Gpu.SwapBlock block = Gpu.blockNextSwap();
         assertFalse("no swap yet", block.awaitBlocked(1));
         Future<Integer> swap = other.submit(() -> {
-            EGLContext context = EGL14.eglCreateContext(d, c, EGL14.EGL_NO_CONTEXT, ES2, 0);
-            EGLSurface s = EGL14.eglCreateWindowSurface(d, c, window, NONE, 0);
-            EGL14.eglMakeCurrent(d, s, s, context);
-            return EGL14.eglSwapBuffers(d, s) ? EGL14.EGL_SUCCESS : EGL14.eglGetError();
+            Current w = new Current(window);
+            return EGL14.eglSwapBuffers(w.d, w.s) ? EGL14.EGL_SUCCESS : EGL14.eglGetError();
         });
         assertTrue(block.awaitBlocked(TimeUnit.SECONDS.toMillis(TIMEOUT_SECONDS)));
         assertFalse(swap.isDone());
@@ -503,19 +481,14 @@ public class EglStandInTest {
 
     @Test
     public void objectsDestroyedWhileCurrentGoWhenReleased() {
-        EGLDisplay d = display();
-        EGLConfig c = config(d);
-        Surface window = new Surface("home", 8, 8);
-        EGLContext context = EGL14.eglCreateContext(d, c, EGL14.EGL_NO_CONTEXT, ES2, 0);
-        EGLSurface s = EGL14.eglCreateWindowSurface(d, c, window, NONE, 0);
-        assertTrue(EGL14.eglMakeCurrent(d, s, s, context));
-        assertTrue(EGL14.eglDestroySurface(d, s));
-        assertTrue(EGL14.eglDestroyContext(d, context));
+        Current w = new Current(new Surface("home", 8, 8));
+        assertTrue(EGL14.eglDestroySurface(w.d, w.s));
+        assertTrue(EGL14.eglDestroyContext(w.d, w.context));
         assertEquals(1, Gpu.liveContexts().size());
         assertEquals(1, Gpu.liveSurfaces().size());
-        assertEquals(context, EGL14.eglGetCurrentContext());
+        assertEquals(w.context, EGL14.eglGetCurrentContext());
         // Their handles are no longer valid, though they stay current.
-        assertFalse(EGL14.eglDestroyContext(d, context));
+        assertFalse(EGL14.eglDestroyContext(w.d, w.context));
         assertEquals(EGL14.EGL_BAD_CONTEXT, EGL14.eglGetError());
 
         assertTrue(EGL14.eglReleaseThread());
@@ -564,12 +537,7 @@ public class EglStandInTest {
 
     @Test
     public void resetLetsGoOfWhatIsLeftAndReportsIt() {
-        EGLDisplay d = display();
-        EGLConfig c = config(d);
-        Surface window = new Surface("home", 8, 8);
-        EGLContext context = EGL14.eglCreateContext(d, c, EGL14.EGL_NO_CONTEXT, ES2, 0);
-        EGLSurface s = EGL14.eglCreateWindowSurface(d, c, window, NONE, 0);
-        assertTrue(EGL14.eglMakeCurrent(d, s, s, context));
+        Current w = new Current(new Surface("home", 8, 8));
         Gpu.failSwaps(5, EGL14.EGL_BAD_SURFACE);
 
         List<String> left = Gpu.reset();
@@ -578,19 +546,35 @@ public class EglStandInTest {
         assertTrue(left.get(1), left.get(1).contains("of Surface(home), current on "));
         assertEquals(Collections.emptyList(), Gpu.events());
         assertEquals(Collections.emptyList(), Gpu.threadsWithContextCurrent());
-        assertNull(window.eglConnection());
+        assertNull(w.window.eglConnection());
         assertNull(Gpu.readPixels());
 
         EGLDisplay again = display();
-        assertFalse(EGL14.eglMakeCurrent(again, s, s, context));
+        assertFalse(EGL14.eglMakeCurrent(again, w.s, w.s, w.context));
         assertEquals(EGL14.EGL_BAD_CONTEXT, EGL14.eglGetError());
-        EGLContext fresh = EGL14.eglCreateContext(again, c, EGL14.EGL_NO_CONTEXT, ES2, 0);
-        EGLSurface next = EGL14.eglCreateWindowSurface(again, c, window, NONE, 0);
+        EGLContext fresh = EGL14.eglCreateContext(again, w.c, EGL14.EGL_NO_CONTEXT, ES2, 0);
+        EGLSurface next = EGL14.eglCreateWindowSurface(again, w.c, w.window, NONE, 0);
         assertTrue(EGL14.eglMakeCurrent(again, next, next, fresh));
         assertTrue("faults are forgotten", EGL14.eglSwapBuffers(again, next));
     }
 
     // Helpers.
+
+    /** A window's ES 2.0 context and window surface, made current on the calling thread. */
+    private static final class Current {
+        final EGLDisplay d = display();
+        final EGLConfig c = config(d);
+        final Surface window;
+        final EGLContext context;
+        final EGLSurface s;
+
+        Current(Surface window) {
+            this.window = window;
+            context = EGL14.eglCreateContext(d, c, EGL14.EGL_NO_CONTEXT, ES2, 0);
+            s = EGL14.eglCreateWindowSurface(d, c, window, NONE, 0);
+            assertTrue(EGL14.eglMakeCurrent(d, s, s, context));
+        }
+    }
 
     private static EGLDisplay display() {
         EGLDisplay d = EGL14.eglGetDisplay(EGL14.EGL_DEFAULT_DISPLAY);
