@@ -28,9 +28,9 @@ public final class PondWallpaperService extends WallpaperService {
     // the home screen's, the lock screen's and, while the picker is open, its preview's.
     private static final RenderThread renderThread = new RenderThread();
     private static PondHost host;
-    // The colours for the system's palette; they never change. Guarded by the class: the
-    // platform asks on the main thread, and on whatever thread notifies a change.
-    private static WallpaperColors colors;
+    // The colours for the system's palette; they never change. Guarded by this: the platform
+    // asks on the main thread, and on whatever thread notifies a change.
+    private WallpaperColors colors;
 
     // This service's engines not yet destroyed, and whether it is; main thread only. The render
     // thread ends once both say so, in whichever order they come.
@@ -190,7 +190,7 @@ public final class PondWallpaperService extends WallpaperService {
         // hints, and the platform computes them only from a bitmap: one of the pond's palette.
         @Override
         public WallpaperColors onComputeColors() {
-            synchronized (PondWallpaperService.class) {
+            synchronized (PondWallpaperService.this) {
                 if (colors != null) {
                     return colors;
                 }

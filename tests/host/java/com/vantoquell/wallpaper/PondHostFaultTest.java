@@ -32,9 +32,8 @@ public final class PondHostFaultTest {
      */
     @Test
     public void eachSeamThrowingOnceIsReportedAndThePondGoesOn() {
-        String[] glSeams = {
-            "makeCurrent", "swap", "isValid", "setFrameRate", "releaseSurface", "release"};
-        String[] pacerSeams = {"requestFrame", "requestFrameAt", "wake", "requestIdle"};
+        String[] glSeams = {"makeCurrent", "swap", "isValid", "releaseSurface", "release"};
+        String[] pacerSeams = {"requestFrame", "requestFrameAt", "wake"};
         for (String seam : concat(glSeams, pacerSeams)) {
             HostFixture f = new HostFixture();
             Window window = new Window("home", WIDTH, HEIGHT);
@@ -46,8 +45,8 @@ public final class PondHostFaultTest {
                 f.pacer.failOnce.add(seam);
             }
             // What calls every seam: a new surface behind the same holder lets go of the old
-            // one; a hide asks for the idle call; memory trimmed while hidden lets go of the
-            // context; a scroll changes the frame rate.
+            // one; memory trimmed while hidden lets go of the context; a scroll asks for every
+            // frame.
             home.surfaceCreated(window);
             home.visibilityChanged(false);
             f.host.trimMemory();

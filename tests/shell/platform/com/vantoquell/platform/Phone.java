@@ -146,9 +146,11 @@ public final class Phone implements AutoCloseable {
     }
 
     /** The value computed on the main thread. */
-    public <T> T onMain(String what, Supplier<T> s) {
+    public <T> T fromMain(String what, Supplier<T> s) {
         List<T> result = new ArrayList<>();
-        onMain(what, () -> result.add(s.get()));
+        onMain(what, () -> {
+            result.add(s.get());
+        });
         if (result.isEmpty()) {
             throw new AssertionError(what + " did not run");
         }
@@ -247,7 +249,7 @@ public final class Phone implements AutoCloseable {
 
     /** The system binds the service and creates it on the main thread. */
     public Binding bind(Class<? extends WallpaperService> type) {
-        Binding binding = onMain("bind " + type.getSimpleName(), () -> {
+        Binding binding = fromMain("bind " + type.getSimpleName(), () -> {
             WallpaperService service;
             try {
                 service = type.getDeclaredConstructor().newInstance();
@@ -356,7 +358,7 @@ public final class Phone implements AutoCloseable {
 
     /** Launches the activity as the launcher does, on the main thread; whether it finished. */
     public boolean launch(Class<? extends Activity> type) {
-        return onMain("launch " + type.getSimpleName(), () -> {
+        return fromMain("launch " + type.getSimpleName(), () -> {
             Activity activity;
             try {
                 activity = type.getDeclaredConstructor().newInstance();
@@ -527,14 +529,25 @@ public final class Phone implements AutoCloseable {
         }
     }
 
-    /** Threads that the app started and that still run. */
+    /**
+     * Looper threads that still run once the device has settled: one whose loop ended is given
+     * a moment (real time) to finish.
+     */
     public static List<Thread> appThreadsAlive() {
+        settleNow();
         List<Thread> alive = new ArrayList<>();
         for (HandlerThread t : HandlerThreads.started()) {
+            try {
+                t.join(1000);
+            } catch (InterruptedException e) {
+                Thread.currentThread().interrupt();
+            }
             if (t.isAlive()) {
                 alive.add(t);
             }
         }
         return alive;
     }
+
+    private static void settleNow() { Scheduler.settle(); }
 }
