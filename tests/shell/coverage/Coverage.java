@@ -43,6 +43,10 @@ public final class Coverage {
         StringBuilder lines = new StringBuilder();
         List<String> unentered = new ArrayList<>();
         for (IClassCoverage c : classes) {
+            // The R classes are the resource build's.
+            if (simple(c.getName()).matches("R(\\$.*)?")) {
+                continue;
+            }
             ICounter counter = c.getLineCounter();
             covered += counter.getCoveredCount();
             total += counter.getTotalCount();
@@ -57,7 +61,7 @@ public final class Coverage {
         }
         try (PrintStream out = new PrintStream(args[2], StandardCharsets.UTF_8.name())) {
             for (PrintStream p : new PrintStream[] {out, System.out}) {
-                p.printf("Line coverage of hosts/android over %d scenario runs: %.1f %% (%d of %d)%n",
+                p.printf("Line coverage of hosts/android over %d JVM test runs: %.1f %% (%d of %d)%n",
                     runs.length, percent(covered, total), covered, total);
                 p.print(lines);
                 p.println("Methods no run entered: " + (unentered.isEmpty() ? "none" : ""));
