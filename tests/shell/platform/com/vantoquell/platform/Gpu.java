@@ -37,6 +37,8 @@ public final class Gpu {
         private boolean blocked;
         private boolean released;
 
+        SwapBlock() {}
+
         /** True once a swap is held, false if none came within the timeout. */
         public synchronized boolean awaitBlocked(long timeoutMillis) throws InterruptedException {
             long end = System.nanoTime() + TimeUnit.MILLISECONDS.toNanos(timeoutMillis);
