@@ -395,11 +395,14 @@ public class EGL14 {
      */
     public static EGLSurface eglCreateWindowSurface(
         EGLDisplay dpy, EGLConfig config, Object win, int[] attrib_list, int offset) {
-        Surface window = win instanceof SurfaceHolder ? ((SurfaceHolder) win).getSurface()
-            : win instanceof Surface                  ? (Surface) win
-                                                      : null;
-        if (window == null) {
+        // A null window, or a holder without a surface, has no native window to connect.
+        if (win != null && !(win instanceof SurfaceHolder) && !(win instanceof Surface)) {
             throw new UnsupportedOperationException(NOT_A_WINDOW);
+        }
+        Surface window = win instanceof SurfaceHolder ? ((SurfaceHolder) win).getSurface()
+                                                      : (Surface) win;
+        if (window == null) {
+            throw new IllegalArgumentException(NO_VALID_SURFACE);
         }
         requireObject(dpy);
         requireObject(config);

@@ -294,8 +294,8 @@ public class EglStandInTest {
         // level, window, list, offset, exception, message
         Object[][] cases = {
             {21, new Object(), NONE, 0, UnsupportedOperationException.class, notAWindow},
-            {35, null, NONE, 0, UnsupportedOperationException.class, notAWindow},
-            {35, holder(null), NONE, 0, UnsupportedOperationException.class, notAWindow},
+            {35, null, NONE, 0, IllegalArgumentException.class, invalid},
+            {35, holder(null), NONE, 0, IllegalArgumentException.class, invalid},
             {21, released, NONE, 0, IllegalArgumentException.class, invalid},
             {35, holder(released), NONE, 0, IllegalArgumentException.class, invalid},
             {21, valid, null, 0, IllegalArgumentException.class, "attrib_list == null"},

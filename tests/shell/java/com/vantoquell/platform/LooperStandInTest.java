@@ -40,16 +40,17 @@ public class LooperStandInTest {
         phone = Phone.boot(33, 60, 0, 100, 200);
         HandlerThread t = started("t");
         Handler h = new Handler(t.getLooper());
-        h.postDelayed(() -> ran.add("b@" + SystemClock.uptimeMillis()), 20);
-        h.postDelayed(() -> ran.add("a@" + SystemClock.uptimeMillis()), 10);
-        h.post(() -> ran.add("now@" + SystemClock.uptimeMillis()));
+        long start = SystemClock.uptimeMillis();
+        h.postDelayed(() -> ran.add("b@" + (SystemClock.uptimeMillis() - start)), 20);
+        h.postDelayed(() -> ran.add("a@" + (SystemClock.uptimeMillis() - start)), 10);
+        h.post(() -> ran.add("now@" + (SystemClock.uptimeMillis() - start)));
         phone.settle();
         assertEquals(List.of("now@0"), ran);
         phone.advance(15);
         assertEquals(List.of("now@0", "a@10"), ran);
         phone.advance(100);
         assertEquals(List.of("now@0", "a@10", "b@20"), ran);
-        assertEquals(115, SystemClock.uptimeMillis());
+        assertEquals(115, SystemClock.uptimeMillis() - start);
         t.quit();
     }
 
@@ -152,10 +153,14 @@ public class LooperStandInTest {
         phone = Phone.boot(34, 60, 0, 100, 200);
         HandlerThread t = started("frames");
         List<Long> times = Collections.synchronizedList(new ArrayList<>());
+        phone.advance(1000 - SystemClock.uptimeMillis() % 1000);
+        long start = SystemClock.uptimeMillis() * 1_000_000L;
         new Handler(t.getLooper()).post(
             () -> Choreographer.getInstance().postFrameCallbackDelayed(times::add, 40));
         phone.advance(100);
-        assertEquals(List.of(50_000_000L), times); // the vsync after 40 ms at 60 Hz
+        // The vsync after 40 ms, at 60 Hz from a whole second on.
+        assertEquals(1, times.size());
+        assertEquals(50_000_000L, times.get(0) - start, 1);
         t.quit();
     }
 
@@ -163,10 +168,12 @@ public class LooperStandInTest {
     public void deepSleepStopsUptimeButNotTheElapsedClock() {
         phone = Phone.boot(34, 60, 0, 100, 200);
         HandlerThread t = started("sleepy");
+        long up = SystemClock.uptimeMillis();
+        long elapsed = SystemClock.elapsedRealtime();
         new Handler(t.getLooper()).postDelayed(() -> ran.add("woke"), 1000);
         phone.sleep(60_000);
-        assertEquals(0, SystemClock.uptimeMillis());
-        assertEquals(60_000, SystemClock.elapsedRealtime());
+        assertEquals(up, SystemClock.uptimeMillis());
+        assertEquals(elapsed + 60_000, SystemClock.elapsedRealtime());
         assertTrue(ran.isEmpty());
         phone.advance(1000);
         assertEquals(List.of("woke"), ran);

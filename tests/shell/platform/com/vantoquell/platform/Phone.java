@@ -152,7 +152,7 @@ public final class Phone implements AutoCloseable {
             result.add(s.get());
         });
         if (result.isEmpty()) {
-            throw new AssertionError(what + " did not run");
+            throw new AssertionError(what + " did not run: " + uncaught(), firstUncaught());
         }
         return result.get(0);
     }
@@ -247,8 +247,16 @@ public final class Phone implements AutoCloseable {
 
     // Services.
 
-    /** The system binds the service and creates it on the main thread. */
+    /**
+     * The system binds the service and creates it on the main thread. Before the first unlock
+     * it runs only a service that its manifest (the property vantoquell.manifest) marks
+     * direct-boot aware.
+     */
     public Binding bind(Class<? extends WallpaperService> type) {
+        if (!unlockedOnce && !Manifest.directBootAware(type.getName())) {
+            throw new IllegalStateException(
+                type.getName() + " is not direct-boot aware: the system does not bind it before the first unlock");
+        }
         Binding binding = fromMain("bind " + type.getSimpleName(), () -> {
             WallpaperService service;
             try {
@@ -296,6 +304,17 @@ public final class Phone implements AutoCloseable {
                 c.detachFromService();
             }
             settle();
+        }
+
+        /**
+         * As detach, from another thread while the device cannot settle (a swap that does not
+         * return): the engine's messages are posted and not waited for.
+         */
+        public void detachWithoutWaiting(WallpaperService.Connection c) {
+            synchronized (attached) {
+                attached.remove(c);
+            }
+            c.destroy();
         }
 
         /** The system unbinds: the service's onDestroy, with any engines still attached. */
@@ -401,6 +420,11 @@ public final class Phone implements AutoCloseable {
         synchronized (visibilities) {
             return new ArrayList<>(visibilities);
         }
+    }
+
+    private Throwable firstUncaught() {
+        List<Throwable> all = uncaught();
+        return all.isEmpty() ? null : all.get(0);
     }
 
     public List<Throwable> uncaught() {

@@ -40,14 +40,16 @@ public final class Scheduler {
         }
     }
 
-    /** Back to boot, for a new device; no looper may be running. */
+    /**
+     * For a new device; no looper may be running. The clocks go on from where they were: the
+     * app's classes keep their statics in this JVM, as in a process whose service is created
+     * again, and there time never runs back.
+     */
     public static void reset() {
         synchronized (LOCK) {
             if (!queues.isEmpty() || starting != 0) {
                 throw new IllegalStateException("loopers still run: " + queues);
             }
-            uptimeNanos = 0;
-            sleptNanos = 0;
         }
     }
 
