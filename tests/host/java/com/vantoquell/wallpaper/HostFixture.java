@@ -123,6 +123,8 @@ final class HostFixture {
         @Override
         public void release() {
             ++releases;
+            // A release may fail before it let go of anything, or after.
+            fault(failOnce, "release before");
             loseContext();
             fault(failOnce, "release");
             fault(failAlways, "release", false);

@@ -43,6 +43,13 @@ public class FrameRateTest extends ShellScenario {
         int saving = framesIn(surface, () -> phone.advance(10_000));
         assertTrue(saving + " frames in 10 s in battery saver at " + hertz + " Hz",
             saving <= 151 && saving >= 135);
+        // Shown again in battery saver, the cap is the same.
+        home.setVisibility(false);
+        home.setVisibility(true);
+        phone.advance(1000);
+        int shownAgain = framesIn(surface, () -> phone.advance(10_000));
+        assertTrue(shownAgain + " frames in 10 s in battery saver, shown again, at " + hertz + " Hz",
+            shownAgain <= 151 && shownAgain >= 135);
         phone.setPowerSave(false);
         int back = framesIn(surface, () -> phone.advance(10_000));
         assertTrue(back + " frames in 10 s after battery saver", back <= 301 && back >= 270);

@@ -16,13 +16,14 @@ import org.junit.Test;
 public class HourTest extends ShellScenario {
     @Test
     public void anHourAt60Hz() {
-        boot(34, 60);
+        // A small screen: the hour is 108,000 frames.
+        boot(34, 60, 0, 18, 32);
         WallpaperService.Connection home = homeOnScreen();
         bindLibrary();
         Surface surface = surfaceOf(home);
         int start = surface.frameCount();
         for (int minute = 0; minute < 60; ++minute) {
-            phone.tap(WIDTH / 2, HEIGHT / 2);
+            phone.tap(9, 16);
             phone.advance(60_000);
         }
         int frames = surface.frameCount() - start;

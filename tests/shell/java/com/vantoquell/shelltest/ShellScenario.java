@@ -40,7 +40,11 @@ public abstract class ShellScenario {
     protected void boot(int sdk, double hertz) { boot(sdk, hertz, 0); }
 
     protected void boot(int sdk, double hertz, long jitterNanos) {
-        phone = Phone.boot(sdk, hertz, jitterNanos, WIDTH, HEIGHT);
+        boot(sdk, hertz, jitterNanos, WIDTH, HEIGHT);
+    }
+
+    protected void boot(int sdk, double hertz, long jitterNanos, int width, int height) {
+        phone = Phone.boot(sdk, hertz, jitterNanos, width, height);
     }
 
     /** The system binds the wallpaper. */
