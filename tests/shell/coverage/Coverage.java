@@ -61,7 +61,8 @@ public final class Coverage {
         }
         try (PrintStream out = new PrintStream(args[2], StandardCharsets.UTF_8.name())) {
             for (PrintStream p : new PrintStream[] {out, System.out}) {
-                p.printf("Line coverage of hosts/android over %d JVM test runs: %.1f %% (%d of %d)%n",
+                p.printf(
+                    "Line coverage of hosts/android over %d JVM test runs: %.1f %% (%d of %d)%n",
                     runs.length, percent(covered, total), covered, total);
                 p.print(lines);
                 p.println("Methods no run entered: " + (unentered.isEmpty() ? "none" : ""));

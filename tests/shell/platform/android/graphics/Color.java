@@ -47,7 +47,9 @@ public class Color {
         return 0xff000000 | (red & 0xff) << 16 | (green & 0xff) << 8 | (blue & 0xff);
     }
 
-    public static int rgb(float red, float green, float blue) { return argb(1.0f, red, green, blue); }
+    public static int rgb(float red, float green, float blue) {
+        return argb(1.0f, red, green, blue);
+    }
 
     public static int argb(int alpha, int red, int green, int blue) {
         return (alpha & 0xff) << 24 | (red & 0xff) << 16 | (green & 0xff) << 8 | (blue & 0xff);

@@ -399,8 +399,8 @@ public class EGL14 {
         if (win != null && !(win instanceof SurfaceHolder) && !(win instanceof Surface)) {
             throw new UnsupportedOperationException(NOT_A_WINDOW);
         }
-        Surface window = win instanceof SurfaceHolder ? ((SurfaceHolder) win).getSurface()
-                                                      : (Surface) win;
+        Surface window =
+            win instanceof SurfaceHolder ? ((SurfaceHolder) win).getSurface() : (Surface) win;
         if (window == null) {
             throw new IllegalArgumentException(NO_VALID_SURFACE);
         }

@@ -21,7 +21,9 @@ public class Handler {
 
     public final Looper getLooper() { return looper; }
 
-    public final boolean post(Runnable r) { return postAtTime(r, null, SystemClock.uptimeMillis()); }
+    public final boolean post(Runnable r) {
+        return postAtTime(r, null, SystemClock.uptimeMillis());
+    }
 
     public final boolean postDelayed(Runnable r, long delayMillis) {
         return postAtTime(r, null, SystemClock.uptimeMillis() + Math.max(0L, delayMillis));

@@ -122,9 +122,7 @@ public final class MessageQueue {
     }
 
     /** When its first message is due, or Long.MAX_VALUE: called with the scheduler's lock held. */
-    public long nextDueNanos() {
-        return head == null ? Long.MAX_VALUE : head.whenNanos;
-    }
+    public long nextDueNanos() { return head == null ? Long.MAX_VALUE : head.whenNanos; }
 
     @Override
     public String toString() {

@@ -36,7 +36,8 @@ public final class Log {
     /** "The default level of any tag is set to INFO"; before API 24 a tag is at most 23 long. */
     public static boolean isLoggable(String tag, int level) {
         if (android.os.Build.VERSION.SDK_INT < 24 && tag.length() > 23) {
-            throw new IllegalArgumentException("Log tag \"" + tag + "\" exceeds limit of 23 characters");
+            throw new IllegalArgumentException(
+                "Log tag \"" + tag + "\" exceeds limit of 23 characters");
         }
         return level >= INFO;
     }

@@ -112,7 +112,8 @@ public final class Choreographer {
         if (jitter >= interval) {
             long skipped = jitter / interval;
             if (skipped >= SKIPPED_FRAME_WARNING_LIMIT) {
-                Log.i("Choreographer", "Skipped " + skipped
+                Log.i("Choreographer",
+                    "Skipped " + skipped
                         + " frames!  The application may be doing too much work on its main thread.");
             }
             frameTime = now - jitter % interval;

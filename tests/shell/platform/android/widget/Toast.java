@@ -25,7 +25,8 @@ public class Toast {
 
     public void show() {
         if (android.os.Looper.myLooper() == null) {
-            throw new RuntimeException("Can't toast on a thread that has not called Looper.prepare()");
+            throw new RuntimeException(
+                "Can't toast on a thread that has not called Looper.prepare()");
         }
         Phone.current().toastShown(text.toString(), duration);
     }

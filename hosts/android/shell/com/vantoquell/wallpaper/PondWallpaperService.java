@@ -60,7 +60,8 @@ public final class PondWallpaperService extends WallpaperService {
     public void onCreate() {
         super.onCreate();
         renderThread.open();
-        registerReceiver(powerSaveChanged, new IntentFilter(PowerManager.ACTION_POWER_SAVE_MODE_CHANGED));
+        registerReceiver(
+            powerSaveChanged, new IntentFilter(PowerManager.ACTION_POWER_SAVE_MODE_CHANGED));
         host().setPowerSave(powerSave());
     }
 

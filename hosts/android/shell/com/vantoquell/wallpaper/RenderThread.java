@@ -148,12 +148,10 @@ final class RenderThread implements PondHost.Pacer {
 
     private Choreographer.FrameCallback frame(PondHost host) {
         if (frame == null) {
-            frame = frameTimeNanos -> {
-                synchronized (turn) {
-                    host.frame(frameTimeNanos);
-                }
-            };
+            frame = frameTimeNanos -> {synchronized (turn){host.frame(frameTimeNanos);
         }
-        return frame;
-    }
+    };
+}
+return frame;
+}
 }

@@ -136,7 +136,8 @@ public final class PondHostPhoneTest {
         byte[] scene = NativeHarness.sceneBytes();
         f.host.trimMemory();
         f.host.runEvents();
-        check(f.gl.releases == 1 && f.gl.context == null, "memory trimmed while hidden kept the context");
+        check(f.gl.releases == 1 && f.gl.context == null,
+            "memory trimmed while hidden kept the context");
         check(Arrays.equals(NativeHarness.sceneBytes(), scene), "the pond changed while hidden");
         home.visibilityChanged(true);
         f.frames(3);

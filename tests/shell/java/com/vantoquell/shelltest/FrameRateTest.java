@@ -48,7 +48,8 @@ public class FrameRateTest extends ShellScenario {
         home.setVisibility(true);
         phone.advance(1000);
         int shownAgain = framesIn(surface, () -> phone.advance(10_000));
-        assertTrue(shownAgain + " frames in 10 s in battery saver, shown again, at " + hertz + " Hz",
+        assertTrue(
+            shownAgain + " frames in 10 s in battery saver, shown again, at " + hertz + " Hz",
             shownAgain <= 151 && shownAgain >= 135);
         phone.setPowerSave(false);
         int back = framesIn(surface, () -> phone.advance(10_000));

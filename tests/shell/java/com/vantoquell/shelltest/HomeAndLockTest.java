@@ -17,7 +17,8 @@ public class HomeAndLockTest extends ShellScenario {
     public void oneTapDropsFoodOnceWhateverEnginesHearIt() {
         boot(35, 60);
         WallpaperService.Connection home = homeOnScreen();
-        WallpaperService.Connection lock = wallpaper.attach("lock", false, WallpaperManager.FLAG_LOCK);
+        WallpaperService.Connection lock =
+            wallpaper.attach("lock", false, WallpaperManager.FLAG_LOCK);
         lock.setVisibility(false);
         phone.advance(500);
         bindLibrary();

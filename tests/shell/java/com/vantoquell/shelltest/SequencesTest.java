@@ -44,8 +44,9 @@ public class SequencesTest extends ShellScenario {
         h.post(() -> home.engine().notifyColorsChanged());
         h.post(() -> home.engine().notifyColorsChanged());
         phone.advance(1500);
-        assertTrue(LogBuffer.lines("WallpaperService").stream().anyMatch(
-            l -> l.message.contains("This call has been deferred")));
+        assertTrue(LogBuffer.lines("WallpaperService")
+                       .stream()
+                       .anyMatch(l -> l.message.contains("This call has been deferred")));
         assertEquals(first.getPrimaryColor(), home.colors().getPrimaryColor());
         assertEquals(first.getColorHints(), home.colors().getColorHints());
     }

@@ -102,8 +102,8 @@ public abstract class ShellScenario {
                 assertEquals("threads left running", List.of(), Phone.appThreadsAlive());
                 assertEquals("contexts left", List.of(), Gpu.liveContexts());
                 assertEquals("surfaces left", List.of(), Gpu.liveSurfaces());
-                assertEquals("threads with a context current", List.of(),
-                    Gpu.threadsWithContextCurrent());
+                assertEquals(
+                    "threads with a context current", List.of(), Gpu.threadsWithContextCurrent());
             }
             if (drawnWhileVisible) {
                 assertDrawnWhileVisible(told, end);
@@ -140,9 +140,8 @@ public abstract class ShellScenario {
             if (shownAt != null) {
                 stretches.add(new long[] {shownAt, end});
             }
-            List<Long> frames = c.engine() == null || surfaceOf(c) == null
-                ? List.of()
-                : surfaceOf(c).frames();
+            List<Long> frames =
+                c.engine() == null || surfaceOf(c) == null ? List.of() : surfaceOf(c).frames();
             for (long[] s : stretches) {
                 long last = s[0];
                 for (long f : frames) {

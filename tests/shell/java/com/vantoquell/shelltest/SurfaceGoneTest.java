@@ -17,8 +17,10 @@ import org.junit.Test;
  * being removed may not return; either way nothing is drawn into the surface once it is going.
  */
 public class SurfaceGoneTest extends ShellScenario {
-    /** Plays the detach while a swap is held; the swap is let go after heldMillis, or once the
-     * surface was released when heldMillis is negative (the swap stuck until then). */
+    /**
+     * Plays the detach while a swap is held; the swap is let go after heldMillis, or once the
+     * surface was released when heldMillis is negative (the swap stuck until then).
+     */
     private Surface detachDuringSwap(long heldMillis) throws InterruptedException {
         boot(34, 60);
         WallpaperService.Connection home = homeOnScreen();
@@ -56,7 +58,8 @@ public class SurfaceGoneTest extends ShellScenario {
     }
 
     private static long releaseWarnings() {
-        return shellLog().stream()
+        return shellLog()
+            .stream()
             .filter(l -> l.message != null && l.message.contains("did not let go of the surface"))
             .count();
     }

@@ -27,8 +27,9 @@ public class SwipeTest extends ShellScenario {
         bindLibrary();
         Surface surface = surfaceOf(home);
         List<int[]> shown = Collections.synchronizedList(new ArrayList<>());
-        surface.setFrameListener(s -> shown.add(new int[] {(int) android.os.SystemClock.uptimeMillis(),
-            NativeHarness.scrollInfo()[4]}));
+        surface.setFrameListener(s
+            -> shown.add(new int[] {
+                (int) android.os.SystemClock.uptimeMillis(), NativeHarness.scrollInfo()[4]}));
         phone.advance(1000);
         assertEquals("frames while idle at 120 Hz", 30, shown.size(), 1);
 

@@ -107,7 +107,10 @@ public abstract class WallpaperService extends android.app.Service {
         /** The last colours the engine gave the system. */
         public WallpaperColors colors() { return colors; }
 
-        /** How many offsets the engine was given, and said it had applied (wallpaperOffsetsComplete). */
+        /**
+         * How many offsets the engine was given, and said it had applied
+         * (wallpaperOffsetsComplete).
+         */
         public synchronized int offsetsCompleted() { return offsetsCompleted; }
 
         /** The window manager's (home) or the picker's (preview) visibility. */
@@ -393,8 +396,8 @@ public abstract class WallpaperService extends android.app.Service {
             if (forceReport || creating || surfaceCreating || sizeChanged) {
                 onSurfaceChanged(holder, RGBX_8888, w, h);
             }
-            boolean redraw = redrawNeeded || creating
-                || (Build.VERSION.SDK_INT >= 35 && sizeChanged);
+            boolean redraw =
+                redrawNeeded || creating || (Build.VERSION.SDK_INT >= 35 && sizeChanged);
             if (redraw) {
                 onSurfaceRedrawNeeded(holder);
             }
