@@ -274,12 +274,7 @@ public Binding bind(Class<? extends WallpaperService> type) {
             + " is not direct-boot aware: the system does not bind it before the first unlock");
     }
     Binding binding = fromMain("bind " + type.getSimpleName(), () -> {
-        WallpaperService service;
-        try {
-            service = type.getDeclaredConstructor().newInstance();
-        } catch (ReflectiveOperationException e) {
-            throw new AssertionError(e);
-        }
+        WallpaperService service = made(type);
         service.attach(context);
         service.onCreate();
         return new Binding(service);
@@ -396,12 +391,7 @@ public void forbidActivityStarts(boolean forbidden) {
 /** Launches the activity as the launcher does, on the main thread; whether it finished. */
 public boolean launch(Class<? extends Activity> type) {
     return fromMain("launch " + type.getSimpleName(), () -> {
-        Activity activity;
-        try {
-            activity = type.getDeclaredConstructor().newInstance();
-        } catch (ReflectiveOperationException e) {
-            throw new AssertionError(e);
-        }
+        Activity activity = made(type);
         activity.attach(context);
         activity.performCreate(null);
         return activity.isFinishing();
