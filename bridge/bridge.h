@@ -4,6 +4,7 @@
 
 #include <jni.h>
 
+#include "bridge/native_methods.h"
 #include "simulation/clock.h"
 #include "simulation/scene.h"
 #include "simulation/world.h"
@@ -22,15 +23,20 @@ extern VANTOQUELL_EXPORT Renderer* renderer;
 // global, but draws random numbers.
 VANTOQUELL_EXPORT Scene* factory();
 
-// The native methods of native_methods.h, in its order.
+// The C function type of a method whose own parameters make the signature void(Parameters...):
+// the JNI environment and class come first.
+template <typename Signature>
+struct JniFunction;
+template <typename... Parameters>
+struct JniFunction<void(Parameters...)> {
+    using Type = void JNICALL(JNIEnv*, jclass, Parameters...);
+};
+
+// The native methods of native_methods.h, in its order. bridge.cpp defines each; a definition
+// whose parameters differ from the list's is a conflicting declaration of a C function.
 extern "C" {
-JNIEXPORT void JNICALL Java_com_vantoquell_wallpaper_Native_initScene(JNIEnv*, jclass);
-JNIEXPORT void JNICALL Java_com_vantoquell_wallpaper_Native_clearScene(JNIEnv*, jclass);
-JNIEXPORT void JNICALL Java_com_vantoquell_wallpaper_Native_initRenderer(JNIEnv*, jclass);
-JNIEXPORT void JNICALL Java_com_vantoquell_wallpaper_Native_setScrollInfo(JNIEnv*, jclass, jint,
-                                                                          jint, jint, jint, jint);
-JNIEXPORT void JNICALL Java_com_vantoquell_wallpaper_Native_step(JNIEnv*, jclass, jfloat);
-JNIEXPORT void JNICALL Java_com_vantoquell_wallpaper_Native_render(JNIEnv*, jclass);
-JNIEXPORT void JNICALL Java_com_vantoquell_wallpaper_Native_touch(JNIEnv*, jclass, jfloat, jfloat);
-JNIEXPORT void JNICALL Java_com_vantoquell_wallpaper_Native_motion(JNIEnv*, jclass, jfloat, jfloat);
+#define VANTOQUELL_DECLARE_NATIVE(name, parameters) \
+    JNIEXPORT JniFunction<void parameters>::Type VANTOQUELL_NATIVE(name);
+VANTOQUELL_NATIVE_METHODS(VANTOQUELL_DECLARE_NATIVE)
+#undef VANTOQUELL_DECLARE_NATIVE
 }

@@ -33,10 +33,6 @@ constexpr float kPi = 3.1415927f;
 
 }  // namespace
 
-void seekFood(Microbe& m, Food& f) {
-    seekFood(m, f, t);
-}
-
 void seekFood(Microbe& m, Food& f, float now) {
     if (isSated(m) || !isLive(f)) {
         return;

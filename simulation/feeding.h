@@ -15,9 +15,8 @@ inline bool isSated(const Microbe& m) {
 // One microbe meets one food particle within reach. A microbe with energy at most 1 eats a
 // live particle closer than 10 units (gaining energy and starting its pulse) or is pulled
 // towards one further away; a sated microbe ignores food.
-// now is the clock, at which a meal starts the pulse; the form without it reads t.
+// now is the clock, at which a meal starts the pulse.
 void seekFood(Microbe& m, Food& f, float now);
-void seekFood(Microbe& m, Food& f);
 // Splits a microbe grown to kDivisionScale into two microbes of scale 0.7, back to back along
 // its heading, the child facing the other way. With no vacant slot (null) the parent is held at
 // kDivisionScale.

@@ -15,8 +15,15 @@ float sceneYFromSurface(float y, int viewHeight) {
 }
 
 void touchScene(Scene& scene, float x, float y) {
-    const float now = t;
-    float sceneY = sceneYFromSurface(y, scrollInfo.viewHeight);
+    touchScene(scene, x, y, scrollInfo.viewHeight, t);
+}
+
+void motionScene(Scene& scene, float x, float y) {
+    motionScene(scene, x, y, scrollInfo.viewHeight, t);
+}
+
+void touchScene(Scene& scene, float x, float y, int viewHeight, float now) {
+    float sceneY = sceneYFromSurface(y, viewHeight);
     for (int i = 0; i < kFoodPerTouch; ++i) {
         // A full food array sends the whole burst to slot 0.
         Food* slot = firstVacantSlot(scene.food);
@@ -29,12 +36,8 @@ void touchScene(Scene& scene, float x, float y) {
     placeTouchPoint(scene, x, sceneY, now);
 }
 
-void motionScene(Scene& scene, float x, float y) {
-    placeTouchPoint(scene, x, sceneYFromSurface(y, scrollInfo.viewHeight), t);
-}
-
-void placeTouchPoint(Scene& scene, float x, float sceneY) {
-    placeTouchPoint(scene, x, sceneY, t);
+void motionScene(Scene& scene, float x, float y, int viewHeight, float now) {
+    placeTouchPoint(scene, x, sceneYFromSurface(y, viewHeight), now);
 }
 
 void placeTouchPoint(Scene& scene, float x, float sceneY, float now) {

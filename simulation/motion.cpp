@@ -64,10 +64,6 @@ WallDepth wallDepth(float v, float lowWall, float highWall) {
 
 }  // namespace
 
-void steerMicrobe(Microbe& m) {
-    steerMicrobe(m, currentStepContext());
-}
-
 void steerMicrobe(Microbe& m, const StepContext& context) {
     const WorldBounds bounds = context.bounds;
     const float now = context.now;
@@ -125,10 +121,6 @@ void avoidTouchPoint(Microbe& m, const TouchPoint& p) {
     m.vy = m.vy + dy * push;
 }
 
-void integrateMicrobe(Microbe& m, float dt) {
-    integrateMicrobe(m, dt, t);
-}
-
 void integrateMicrobe(Microbe& m, float dt, float now) {
     float speed = hypotf(m.vx, m.vy);
     if (speed > kMaxSpeed) {
@@ -150,10 +142,6 @@ void integrateMicrobe(Microbe& m, float dt, float now) {
     if (now - m.pulseStart > m.pulsePeriod) {
         m.pulseStart = now;
     }
-}
-
-void driftFood(Food& f, float dt) {
-    driftFood(f, dt, currentStepContext());
 }
 
 void driftFood(Food& f, float dt, const StepContext& context) {

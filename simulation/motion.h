@@ -2,9 +2,6 @@
 // overwrites it, separateMicrobe, seekFood and avoidTouchPoint add to it, integrateMicrobe
 // caps it and moves the microbe. Velocities are units per second and are not scaled by dt;
 // only integration is.
-//
-// The step calls the forms that take what they read (the clock, or the step's context); the
-// forms without read the globals as they are, the same values when called from a step.
 #pragma once
 
 #include "simulation/scene.h"
@@ -13,7 +10,6 @@
 // Base velocity: a push away from the walls plus 20 units per second along the heading,
 // turned by a small wander offset. Reads the context's clock and bounds.
 void steerMicrobe(Microbe& m, const StepContext& context);
-void steerMicrobe(Microbe& m);
 // Pushes self directly away from other, 6 units per second in the limit of contact and nothing
 // at distance 30. other is not written; the step makes the mirror call.
 void separateMicrobe(Microbe& self, const Microbe& other);
@@ -22,8 +18,6 @@ void avoidTouchPoint(Microbe& m, const TouchPoint& p);
 // Caps the speed at 80, moves, turns the heading to the velocity, spends energy, grows when
 // well fed and restarts the glow pulse at now when its period is over.
 void integrateMicrobe(Microbe& m, float dt, float now);
-void integrateMicrobe(Microbe& m, float dt);
 // Creeps the particle at 3 units per second along a slowly turning direction, pushed off the
 // walls. Reads the context's clock, clock shift and bounds.
 void driftFood(Food& f, float dt, const StepContext& context);
-void driftFood(Food& f, float dt);

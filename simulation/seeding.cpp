@@ -31,10 +31,6 @@ void assignSpecies(Microbe& m) {
     m.blue = color[2];
 }
 
-void placeFood(Food& f) {
-    placeFood(f, worldSizeOf(scrollInfo));
-}
-
 void placeFood(Food& f, WorldSize world) {
     f.x = randomRange(0.0f, world.width);
     f.y = randomRange(0.0f, world.height);
@@ -50,7 +46,10 @@ void placeDecoration(Decoration& d, WorldSize world) {
 }
 
 void seedScene(Scene& scene) {
-    const WorldSize world = worldSizeOf(scrollInfo);
+    seedScene(scene, worldSizeOf(scrollInfo));
+}
+
+void seedScene(Scene& scene, WorldSize world) {
     for (Microbe& m : scene.microbes) {
         resetMicrobe(m);
     }

@@ -19,12 +19,13 @@ struct WorldSize {
 };
 WorldSize worldSizeOf(const ScrollInfo& info);
 
-// Puts the particle at a random point of a world of the given size; its phase is kept. The
-// form without a size reads it from scrollInfo.
+// Puts the particle at a random point of a world of the given size; its phase is kept.
 void placeFood(Food& f, WorldSize world);
-void placeFood(Food& f);
 // Scatters a decoration: the farther it is, the larger the rectangle from the origin it lies in.
 void placeDecoration(Decoration& d, WorldSize world);
-// Fills a newly allocated scene for the world of scrollInfo: 30 live microbes, 50 food
+// Fills a newly allocated scene for a world of the given size: 30 live microbes, 50 food
 // particles, 60 decorations.
+void seedScene(Scene& scene, WorldSize world);
+
+// The bridge's seeding, of a scene alone: seedScene for the world of scrollInfo.
 void seedScene(Scene& scene);

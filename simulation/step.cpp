@@ -31,18 +31,6 @@ void die(Scene& scene, Microbe& m, float bottom) {
 
 }  // namespace
 
-void updateBoundsAndView() {
-    const ScrollInfo info = scrollInfo;
-    worldBounds.right = static_cast<float>(info.worldWidth);
-    worldBounds.top = static_cast<float>(info.worldHeight);
-    float viewWidth = static_cast<float>(info.viewWidth);
-    float q = static_cast<float>(info.viewOffsetX) / viewWidth;
-    viewTransform.scaleX = 2.0f / viewWidth;
-    viewTransform.scaleY = 2.0f / static_cast<float>(info.viewHeight);
-    viewTransform.offsetX = q + q - 1.0f;
-    viewTransform.offsetY = -1.0f;
-}
-
 void steerMicrobes(Scene& scene, const StepContext& context) {
     for (Microbe& m : scene.microbes) {
         if (isLive(m)) {
@@ -140,8 +128,10 @@ void stepScene(Scene& scene, float dt) {
 }
 
 void stepSceneWith(Scene& scene, float dt, InteractionPass interact) {
-    updateBoundsAndView();
-    runStages(scene, dt, currentStepContext(), interact);
+    const StepContext context = stepContextOf(scrollInfo, t, clockShift);
+    worldBounds = context.bounds;
+    viewTransform = context.view;
+    runStages(scene, dt, context, interact);
 }
 
 void runStages(Scene& scene, float dt, const StepContext& context, InteractionPass interact) {

@@ -1,6 +1,6 @@
 // One simulation step: a fixed sequence of passes over the scene's arrays. Each stage is its
 // own function, in the order stepScene runs them, and takes what it reads: the scene, the
-// step's dt and the StepContext that the step builds once its bounds and view are derived.
+// step's dt and the StepContext that the step makes once, at its start.
 #pragma once
 
 #include "simulation/interaction.h"
@@ -24,10 +24,9 @@ void stepScene(Scene& scene, float dt);
 // stepScene with `interact` as the interaction pass.
 void stepSceneWith(Scene& scene, float dt, InteractionPass interact);
 
-// The stages of stepScene. The first derives worldBounds and viewTransform from scrollInfo;
-// the step then builds its context (currentStepContext) and runStages hands it to the others,
-// in order, with `interact` as the interaction pass.
-void updateBoundsAndView();
+// The stages of stepScene. The step first makes its context of scrollInfo and the clock
+// (stepContextOf), publishes its bounds and view as worldBounds and viewTransform, and
+// runStages hands it to the others, in order, with `interact` as the interaction pass.
 void runStages(Scene& scene, float dt, const StepContext& context, InteractionPass interact);
 void steerMicrobes(Scene& scene, const StepContext& context);
 void integrateMicrobes(Scene& scene, float dt, const StepContext& context);

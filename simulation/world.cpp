@@ -17,6 +17,12 @@ __attribute__((visibility("default"))) float t = 0.0f;
 WorldBounds worldBounds = {0.0f, 800.0f, 1440.0f, 0.0f};
 ViewTransform viewTransform = {0.0f, 0.0f, 0.0f, 0.0f};
 
-StepContext currentStepContext() {
-    return {t, clockShift, worldBounds, viewTransform};
+StepContext stepContextOf(const ScrollInfo& info, float now, double shift) {
+    const float viewWidth = static_cast<float>(info.viewWidth);
+    const float q = static_cast<float>(info.viewOffsetX) / viewWidth;
+    const WorldBounds bounds = {0.0f, static_cast<float>(info.worldHeight),
+                                static_cast<float>(info.worldWidth), 0.0f};
+    const ViewTransform view = {2.0f / viewWidth, 2.0f / static_cast<float>(info.viewHeight),
+                                q + q - 1.0f, -1.0f};
+    return {now, shift, bounds, view};
 }

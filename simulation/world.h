@@ -1,6 +1,6 @@
 // What the simulation reads from its host, and what each step derives from it: the process
 // globals, defined in world.cpp (the clock t and its shift are declared beside the clock, in
-// simulation/clock.h), and the step context that a step gathers from them.
+// simulation/clock.h), and the step context that a step makes of them.
 #pragma once
 
 // The host's scroll info, stored exactly as passed to setScrollInfo.
@@ -22,9 +22,9 @@ struct ViewTransform {
     float scaleX, scaleY, offsetX, offsetY;
 };
 
-// What the stages of one step read besides the scene, gathered once when the step has derived its
-// bounds and view: the stages take it instead of reading the globals, so a test hands each
-// stage the values it means.
+// What the stages of one step read besides the scene, made once by the step (stepContextOf):
+// the stages take it instead of reading the globals, so a test hands each stage the values it
+// means.
 struct StepContext {
     float now;          // the clock t, already advanced by the step's dt
     double clockShift;  // seconds that rebasing has taken off the clock (simulation/clock.h)
@@ -32,9 +32,15 @@ struct StepContext {
     ViewTransform view;
 };
 
+// The host's scroll info, as setScrollInfo last stored it.
 extern ScrollInfo scrollInfo;
+// The bounds and view of the last step's context, which the step publishes for the renderer
+// (viewTransform) and as the library's state between steps.
 extern WorldBounds worldBounds;
 extern ViewTransform viewTransform;
 
-// The step context of the globals as they are now: t, clockShift, worldBounds, viewTransform.
-StepContext currentStepContext();
+// The context of a step at clock now (already advanced by the step's dt), with shift the
+// clock's shift then (clockShift), for the world and view of info: the bounds from (0, 0) to the
+// world's width and height, and the view transform that puts the view's page of the world on the
+// surface, in single precision from the integers converted to float.
+StepContext stepContextOf(const ScrollInfo& info, float now, double shift);

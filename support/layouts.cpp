@@ -39,10 +39,10 @@ void makeTypical(Pond& pond) {
     pond.feeds = 0;
     for (const HostCall& c : calls) {
         if (c.call == Call::touch) {
-            touchScene(pond.scene, c.x, c.y);
+            touchScene(pond.scene, c.floats[0], c.floats[1]);
             ++pond.feeds;
         } else if (c.call == Call::step) {
-            stepWorld(&pond.scene, c.x);
+            stepWorld(&pond.scene, c.floats[0]);
         }
     }
     capture(pond);
@@ -65,7 +65,7 @@ void makeCrowded(Pond& pond) {
         m.scale = 1.0f;
     }
     for (Food& f : s.food) {
-        placeFood(f);
+        placeFood(f, worldSizeOf(scrollInfo));
     }
     for (DeadMicrobe& d : s.deadMicrobes) {
         d = {randomRange(0.0f, 2160.0f), randomRange(100.0f, 1920.0f), 0.0f, 1.0f};
@@ -198,7 +198,7 @@ void noInput(Scene&, const Pond&, int) {}
 void feed(Scene& scene, const Pond& pond, int frame) {
     if (frame % 60 == 0) {
         const HostCall touch = warmupTouch(pond.feeds + frame / 60, 1080, 960);
-        touchScene(scene, touch.x, touch.y);
+        touchScene(scene, touch.floats[0], touch.floats[1]);
     }
 }
 
@@ -206,7 +206,7 @@ void feed(Scene& scene, const Pond& pond, int frame) {
 void tapAcross(Scene& scene, const Pond&, int frame) {
     float x = 200.0f + 10.0f * static_cast<float>(frame);
     touchScene(scene, x, 480.0f);
-    placeTouchPoint(scene, x + 5.0f, 470.0f);
+    placeTouchPoint(scene, x + 5.0f, 470.0f, t);
 }
 
 }  // namespace

@@ -27,11 +27,13 @@ constexpr int kMaxFps = 240;
 
 // A headless run renders at most 100000 frames (55 minutes at 30 fps) and 2^32 pixels over all
 // of them (8285 frames of 540 x 960, 2071 of 1080 x 1920): a few minutes of work on a desktop
-// (600 frames of 540 x 960 take 20 s), and some 50 MB of animation held by the encoder.
+// (600 frames of 540 x 960 take 20 s), and some 50 MB of animation held by the encoder. A frame
+// of an animation counts the animation's canvas, which it is encoded on.
 constexpr int kMaxFrames = 100000;
 constexpr long long kMaxPixels = 1LL << 32;
 
-// An animated WebP frame lasts at most 2^24 - 1 ms (4 h 40 min); a longer one is cut to that.
+// An animated WebP frame lasts at most 2^24 - 1 ms (4 h 40 min); a longer one is cut to that,
+// and the frames after it keep their own lengths.
 // The whole animation lasts at most INT_MAX ms (24 days), the encoder's timestamps being ints.
 constexpr int kMaxFrameMs = (1 << 24) - 1;
 constexpr long long kMaxAnimationMs = INT_MAX;

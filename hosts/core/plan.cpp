@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "hosts/core/script.h"
 
@@ -10,17 +11,14 @@ int countRenders(const std::vector<HostCall>& calls) {
         calls.begin(), calls.end(), [](const HostCall& c) { return c.call == Call::render; }));
 }
 
-long long FrameTimes::add(double seconds) {
+long long FrameTimes::add(double elapsed) {
     long long ms = 0;
-    if (lastMs < 0) {
-        firstSeconds = seconds;
-    } else {
-        const double shown = std::round((seconds - firstSeconds) * 1000.0) - cutMs;
-        ms = std::max(lastMs + 1, static_cast<long long>(std::clamp(shown, -1e18, 1e18)));
-        if (ms - lastMs > kMaxFrameMs) {
-            cutMs += static_cast<double>(ms - lastMs - kMaxFrameMs);
-            ms = lastMs + kMaxFrameMs;
-        }
+    if (lastMs >= 0) {
+        const double exact = elapsed * 1000.0 + carriedMs;
+        const double rounded = std::round(exact);
+        const double length = std::clamp(rounded, 1.0, static_cast<double>(kMaxFrameMs));
+        carriedMs = length == rounded ? exact - rounded : 0.0;
+        ms = lastMs + static_cast<long long>(length);
     }
     previousMs = lastMs;
     lastMs = ms;
@@ -31,21 +29,34 @@ long long FrameTimes::endMs() const {
     return lastMs + (previousMs >= 0 ? lastMs - previousMs : 33);
 }
 
+Canvas canvasOf(const std::vector<HostCall>& calls) {
+    Canvas canvas;
+    for (const HostCall& c : calls) {
+        if (c.call == Call::surface) {
+            canvas.width = std::max(canvas.width, c.ints[0]);
+            canvas.height = std::max(canvas.height, c.ints[1]);
+        }
+    }
+    return canvas;
+}
+
 bool checkBudget(const std::vector<Plan>& plans, std::string& error) {
     long long frames = 0, pixels = 0;
     for (const Plan& plan : plans) {
+        const Canvas canvas = plan.animation.empty() ? Canvas() : canvasOf(plan.calls);
         long long surface = 0;
-        double seconds = 0.0;
+        double elapsed = 0.0;
         FrameTimes times;
         for (const HostCall& c : plan.calls) {
             if (c.call == Call::surface) {
                 surface = static_cast<long long>(c.ints[0]) * c.ints[1];
             } else if (c.call == Call::step) {
-                seconds += static_cast<double>(c.x);
+                elapsed += static_cast<double>(c.floats[0]);
             } else if (c.call == Call::render) {
                 ++frames;
-                pixels += surface;
-                times.add(seconds);
+                pixels += std::max(surface, static_cast<long long>(canvas.width) * canvas.height);
+                times.add(elapsed);
+                elapsed = 0.0;
             }
         }
         if (!plan.animation.empty() && times.lastMs >= 0 && times.endMs() > kMaxAnimationMs) {
@@ -63,8 +74,8 @@ bool checkBudget(const std::vector<Plan>& plans, std::string& error) {
     }
     if (pixels > kMaxPixels) {
         error = "the run would render " + std::to_string(pixels) +
-                " pixels (frames x surface), more than the " + std::to_string(kMaxPixels) +
-                " (2^32) a run may render";
+                " pixels (frames x surface, or the animation's canvas), more than the " +
+                std::to_string(kMaxPixels) + " (2^32) a run may render";
         return false;
     }
     return true;

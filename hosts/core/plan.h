@@ -23,23 +23,33 @@ struct Plan {
     std::string animation;  // file name for an animation of every rendered frame; empty: none
 };
 
-// When an animation shows its frames, in ms after the first, from the host's time at each
-// render. Two renders without a step between them are 1 ms apart. A frame longer than the format
-// allows (kMaxFrameMs) is cut to that length, and the frames after it come earlier by the cut.
+// When an animation shows its frames, in ms after the first. Each frame lasts as long as the
+// steps between its render and the next one, rounded to the ms with what earlier roundings left
+// carried on (so that frames of 1/30 s last 33 or 34 ms, as the host's clock goes); two renders
+// without a step between them are 1 ms apart. A frame longer than the format allows
+// (kMaxFrameMs) is cut to that length, and the frames after it keep their own lengths.
 struct FrameTimes {
-    double firstSeconds = 0.0;  // the host's time at the first frame
-    double cutMs = 0.0;         // cut from frames that were too long, in all
+    double carriedMs = 0.0;  // what rounding left of the frames so far, within half a ms
     long long lastMs = -1, previousMs = -1;
 
-    // The timestamp of the next frame, rendered at the host's time seconds.
-    long long add(double seconds);
+    // The timestamp of the next frame, rendered after steps of elapsed seconds in all since the
+    // frame before it (the steps before the first frame do not count).
+    long long add(double elapsed);
     // When the last frame ends: it lasts as long as the one before it (33 ms when it is alone).
     long long endMs() const;
 };
 
+// The canvas of an animation of the calls' frames: as wide and as tall as their largest
+// surfaces, each frame at its top left.
+struct Canvas {
+    int width = 0, height = 0;
+};
+Canvas canvasOf(const std::vector<HostCall>& calls);
+
 // Checks what the runs would render against the limits of headless runs (limits.h): frames and
-// pixels in all, and how long each animation lasts. False with error set to what is over which
-// limit, before anything is rendered.
+// pixels in all (each frame counting its surface, or the canvas of the plan's animation, which
+// every frame is encoded on), and how long each animation lasts. False with error set to what is
+// over which limit, before anything is rendered.
 bool checkBudget(const std::vector<Plan>& plans, std::string& error);
 
 // The number of render calls in calls.

@@ -3,12 +3,12 @@
 #include <cstdlib>
 #include <utility>
 
-#include "support/host_calls.h"
+#include "hosts/core/host_calls.h"
 
 namespace {
 
 // The call's arguments as the library's method takes them: its ints in order for a method of
-// int parameters, x and then y for one of float parameters.
+// int parameters, its floats in order for one of float parameters.
 template <typename Parameter>
 Parameter argument(const HostCall& c, std::size_t i);
 template <>
@@ -17,7 +17,7 @@ jint argument<jint>(const HostCall& c, std::size_t i) {
 }
 template <>
 jfloat argument<jfloat>(const HostCall& c, std::size_t i) {
-    return i == 0 ? c.x : c.y;
+    return c.floats[i];
 }
 
 template <typename... Parameters, std::size_t... I>
@@ -33,7 +33,7 @@ void callWith(const host::NativeMethod<Parameters...>& method, const HostCall& c
 
 // The library's calls, in the order of Call from Call::initScene on.
 void (*const kNativeCalls[])(const HostCall&) = {
-#define VANTOQUELL_PERFORM(name) [](const HostCall& c) { callWith(host::name, c); },
+#define VANTOQUELL_PERFORM(name, parameters) [](const HostCall& c) { callWith(host::name, c); },
     VANTOQUELL_NATIVE_METHODS(VANTOQUELL_PERFORM)
 #undef VANTOQUELL_PERFORM
 };
@@ -51,14 +51,16 @@ void perform(const HostCall& c, TraceRecorder* recorder) {
     }
 }
 
-const HostCall* playToHostTurn(Playback& p, TraceRecorder* recorder) {
-    while (p.next < p.calls.size()) {
+const HostCall* playToHostTurn(Playback& p, TraceRecorder* recorder, std::size_t most) {
+    for (std::size_t performed = 0; performed < most && p.next < p.calls.size(); ++performed) {
         const HostCall& c = p.calls[p.next++];
         perform(c, recorder);
         if (c.call == Call::step) {
-            p.steppedSeconds += static_cast<double>(c.x);
+            p.sinceRender += static_cast<double>(c.floats[0]);
         } else if (c.call == Call::render) {
             ++p.renders;
+            p.frameSeconds = p.sinceRender;
+            p.sinceRender = 0.0;
             return &c;
         } else if (c.call == Call::surface) {
             return &c;

@@ -124,7 +124,7 @@ std::vector<HostCall> startCalls(long seed, int width, int height, int worldWidt
     std::vector<HostCall> calls = {
         seedCall(seed),
         surfaceCall(width, height),
-        scrollCall(worldWidth, worldHeight, width, height, 0),
+        scrollInfoCall(worldWidth, worldHeight, width, height, 0),
         plainCall(Call::initScene),
         plainCall(Call::initRenderer),
     };
@@ -152,7 +152,8 @@ std::vector<HostCall> scriptCalls(const Script& s) {
             const int next = swipeOffset(static_cast<double>(n) / frames, lastOffset);
             if (next != offset) {
                 offset = next;
-                calls.push_back(scrollCall(s.worldWidth, s.worldHeight, s.width, s.height, offset));
+                calls.push_back(
+                    scrollInfoCall(s.worldWidth, s.worldHeight, s.width, s.height, offset));
             }
         }
         for (; nextTouch < touches.size() && touches[nextTouch].first == n; ++nextTouch) {

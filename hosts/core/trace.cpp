@@ -10,7 +10,6 @@
 #include <iterator>
 
 #include "hosts/core/options.h"
-#include "support/host_calls.h"
 
 const char* const kTraceHeader = "vantoquell-trace 1";
 
@@ -23,7 +22,7 @@ struct CallName {
 };
 
 // Each call's name and arguments, in the order of Call: the host's own two, then the library's.
-#define VANTOQUELL_CALL_NAME(name) \
+#define VANTOQUELL_CALL_NAME(name, parameters) \
     {#name, decltype(host::name)::kInts, decltype(host::name)::kFloats},
 const CallName kCallNames[] = {
     {"seed", 1, 0}, {"surface", 2, 0}, VANTOQUELL_NATIVE_METHODS(VANTOQUELL_CALL_NAME)};
@@ -102,7 +101,7 @@ bool parseCall(const std::vector<std::string>& words, HostCall& call, std::strin
             error = std::string(name->name) + " argument is not a finite number: " + quoted(word);
             return false;
         }
-        (i == 0 ? call.x : call.y) = value;
+        call.floats[i] = value;
     }
     return true;
 }
@@ -122,8 +121,8 @@ HostCall surfaceCall(int width, int height) {
     return c;
 }
 
-HostCall scrollCall(int worldWidth, int worldHeight, int viewWidth, int viewHeight,
-                    int viewOffsetX) {
+HostCall scrollInfoCall(int worldWidth, int worldHeight, int viewWidth, int viewHeight,
+                        int viewOffsetX) {
     HostCall c = plainCall(Call::setScrollInfo);
     c.ints[0] = worldWidth;
     c.ints[1] = worldHeight;
@@ -134,19 +133,19 @@ HostCall scrollCall(int worldWidth, int worldHeight, int viewWidth, int viewHeig
 }
 
 HostCall plainCall(Call call) {
-    return HostCall{call, 0, {0, 0, 0, 0, 0}, 0.0f, 0.0f};
+    return HostCall{call, 0, {}, {}};
 }
 
 HostCall stepCall(float dt) {
     HostCall c = plainCall(Call::step);
-    c.x = dt;
+    c.floats[0] = dt;
     return c;
 }
 
 HostCall pointerCall(Call call, float x, float y) {
     HostCall c = plainCall(call);
-    c.x = x;
-    c.y = y;
+    c.floats[0] = x;
+    c.floats[1] = y;
     return c;
 }
 
@@ -183,11 +182,8 @@ std::string formatCall(const HostCall& call) {
     for (int i = 0; i < name.ints && call.call != Call::seed; ++i) {
         line += " " + std::to_string(call.ints[i]);
     }
-    if (name.floats >= 1) {
-        line += " " + formatFloat(call.x);
-    }
-    if (name.floats == 2) {
-        line += " " + formatFloat(call.y);
+    for (int i = 0; i < name.floats; ++i) {
+        line += " " + formatFloat(call.floats[i]);
     }
     return line;
 }

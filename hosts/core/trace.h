@@ -1,25 +1,24 @@
 // The host calls a preview session is made of, and the plain-text trace that records them.
 //
 // A trace has one call a line: the call's name and its arguments separated by spaces, floats
-// written so that reading them back gives the same bits. Besides the eight library calls it
+// written so that reading them back gives the same bits. Besides the library's calls it
 // holds the two things the host itself does that shape what is drawn: seeding lrand48 and
 // sizing its GL surface. Blank lines and lines starting with '#' are ignored.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <istream>
 #include <streambuf>
 #include <string>
 #include <vector>
 
-#include "bridge/native_methods.h"
+#include "hosts/core/host_calls.h"
 #include "hosts/core/limits.h"
 
 // What a trace line does, named as the trace writes it: the host's own two, then the library's
-// calls, in the order of VANTOQUELL_NATIVE_METHODS (bridge/native_methods.h), with their int
-// arguments in ints and their float arguments in x and y (setScrollInfo: ints[0..4]; step: dt in
-// x; touch, motion: x, y).
-#define VANTOQUELL_CALL_ENUMERATOR(name) name,
+// calls, in the order of VANTOQUELL_NATIVE_METHODS (bridge/native_methods.h).
+#define VANTOQUELL_CALL_ENUMERATOR(name, parameters) name,
 enum class Call {
     seed,     // srand48(seed)
     surface,  // the host's GL surface is now ints[0] x ints[1] pixels
@@ -29,21 +28,27 @@ enum class Call {
 
 // Call::initScene + i is the library's method i of VANTOQUELL_NATIVE_METHODS.
 constexpr int kFirstNativeCall = static_cast<int>(Call::initScene);
-#define VANTOQUELL_COUNT_ONE(name) +1
-constexpr int kCallCount = kFirstNativeCall VANTOQUELL_NATIVE_METHODS(VANTOQUELL_COUNT_ONE);
-#undef VANTOQUELL_COUNT_ONE
+constexpr int kCallCount = kFirstNativeCall + host::kMethodCount;
 
+// Room for the arguments of every call: surface's two ints, and the most ints and the most
+// floats that a method of the list takes (an array holds at least one).
+constexpr int kCallInts = std::max(2, host::kMostInts);
+constexpr int kCallFloats = std::max(1, host::kMostFloats);
+
+// One call with its arguments. A method takes ints or floats (host_calls.h), each kind in the
+// order of its parameters: setScrollInfo's five in ints, step's dt in floats[0], touch's and
+// motion's x and y in floats[0] and floats[1].
 struct HostCall {
     Call call;
-    long seed;
-    int ints[5];
-    float x, y;
+    long seed;  // seed's argument
+    int ints[kCallInts];
+    float floats[kCallFloats];
 };
 
 HostCall seedCall(long seed);
 HostCall surfaceCall(int width, int height);
-HostCall scrollCall(int worldWidth, int worldHeight, int viewWidth, int viewHeight,
-                    int viewOffsetX);
+HostCall scrollInfoCall(int worldWidth, int worldHeight, int viewWidth, int viewHeight,
+                        int viewOffsetX);
 HostCall plainCall(Call call);
 HostCall stepCall(float dt);
 HostCall pointerCall(Call call, float x, float y);

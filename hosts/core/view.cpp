@@ -27,7 +27,7 @@ bool fitView(PagedView& view, int width, int height) {
 }
 
 HostCall scrollInfoCall(const PagedView& view) {
-    return scrollCall(view.worldWidth, view.worldHeight, view.width, view.height, view.offset);
+    return scrollInfoCall(view.worldWidth, view.worldHeight, view.width, view.height, view.offset);
 }
 
 bool resizeView(PagedView& view, int width, int height, TraceRecorder* recorder) {

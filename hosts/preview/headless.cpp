@@ -25,21 +25,15 @@ Reel reelFor(const Plan& plan) {
     if (plan.animation.empty()) {
         return reel;
     }
-    int maxWidth = 0, maxHeight = 0;
-    for (const HostCall& c : plan.calls) {
-        if (c.call == Call::surface) {
-            maxWidth = std::max(maxWidth, c.ints[0]);
-            maxHeight = std::max(maxHeight, c.ints[1]);
-        }
-    }
-    reel.animation = std::make_unique<Animation>(maxWidth, maxHeight);
+    const Canvas canvas = canvasOf(plan.calls);
+    reel.animation = std::make_unique<Animation>(canvas.width, canvas.height);
     return reel;
 }
 
-// Adds the frame, shown at the host's time seconds, to the reel. checkBudget has kept the
-// timestamps within an int.
-bool addToReel(Reel& reel, const Image& image, double seconds, std::string& error) {
-    return reel.animation->add(image, static_cast<int>(reel.times.add(seconds)), error);
+// Adds the frame, rendered after steps of elapsed seconds since the frame before, to the reel.
+// checkBudget has kept the timestamps within an int.
+bool addToReel(Reel& reel, const Image& image, double elapsed, std::string& error) {
+    return reel.animation->add(image, static_cast<int>(reel.times.add(elapsed)), error);
 }
 
 // Writes the reel's animation to path, if it has a frame.
@@ -89,7 +83,7 @@ bool keepFrame(const Plan& plan, const Playback& playback, int width, int height
     }
     const Image image = readImage(width, height);
     return writeStills(plan, frame, image, dir, output, error) &&
-           (!reel.animation || addToReel(reel, image, playback.steppedSeconds, error));
+           (!reel.animation || addToReel(reel, image, playback.frameSeconds, error));
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // vantoquell-preview: the desktop host of the pond wallpaper. It plays the wallpaper service's
 // part through the library's JNI entry points, headless (pictures, store assets, replays of
 // traces) or in a window.
-#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -44,10 +43,10 @@ bool planRuns(const Options& options, std::vector<Plan>& plans, std::string& err
     return true;
 }
 
-// Checks every file the run would write, before anything is rendered: each may be written (see
-// checkDestination), and no two are the same.
-bool checkDestinations(const Options& options, const std::vector<Plan>& plans,
-                       const std::string& dir, std::string& error) {
+// Every file the run would write: the plans' stills and animations, the window's still and the
+// trace.
+std::vector<std::string> destinationsOf(const Options& options, const std::vector<Plan>& plans,
+                                        const std::string& dir) {
     std::vector<std::string> paths;
     for (const Plan& plan : plans) {
         for (const Still& still : plan.stills) {
@@ -63,16 +62,7 @@ bool checkDestinations(const Options& options, const std::vector<Plan>& plans,
     if (!options.record.empty()) {
         paths.push_back(options.record);
     }
-    for (auto path = paths.begin(); path != paths.end(); ++path) {
-        if (!checkDestination(*path, error)) {
-            return false;
-        }
-        if (std::find(paths.begin(), path, *path) != path) {
-            error = "the run would write " + *path + " twice";
-            return false;
-        }
-    }
-    return true;
+    return paths;
 }
 
 // Makes the folders the run writes into, so that one it cannot write to is reported before
@@ -118,12 +108,14 @@ int main(int argc, char** argv) {
     std::vector<Plan> plans;
     const std::string dir = options.store.empty() ? options.out : options.store;
     if (!planRuns(options, plans, error) || !checkBudget(plans, error) ||
-        !checkDestinations(options, plans, dir, error) || !prepareFolders(options, dir, error)) {
+        !checkDestinations(destinationsOf(options, plans, dir), error) ||
+        !prepareFolders(options, dir, error)) {
         return fail(kUsageError, error);
     }
     // Past a file size limit a write fails with EFBIG, reported and cleaned up as any write
     // error, instead of the signal ending the run with its temporary files left behind.
     std::signal(SIGXFSZ, SIG_IGN);
+    Output::removeTemporariesOnSignals();
     Output output;
     const double start = secondsNow();
     if (!run(options, std::move(plans), dir, output, error)) {

@@ -1,11 +1,12 @@
 // The web page's host: it plays the wallpaper service's part in a browser, through the library's
-// eight JNI entry points, as the desktop preview does on a desktop, and with the preview's own
+// JNI entry points, as the desktop preview does on a desktop, and with the preview's own
 // portable core: its defaults, its warm-up, its trace reader and playback, and perform(), which
 // hands each call to its entry point. The page's script owns the DOM side (animation frames,
 // pointer, keys, the canvas element's size) and calls the functions below.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,7 +34,7 @@ struct PageHost {
     PagedView view;                               // the canvas's drawing buffer, pixels
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;  // the canvas's WebGL context, once made
     Playback replay;
-    int framesToCome = 0;  // renders of the replay not yet done
+    int frames = 0;  // renders in the replay
     std::string error;
 
     // Performs a call, sizing the canvas for a surface call.
@@ -45,7 +46,7 @@ struct PageHost {
     }
 };
 
-PageHost host;
+PageHost page;
 
 }  // namespace
 
@@ -65,9 +66,9 @@ EMSCRIPTEN_KEEPALIVE int pondOpen() {
     attributes.antialias = EM_FALSE;
     // The client-array emulation needs no extension; none is turned on.
     attributes.enableExtensionsByDefault = EM_FALSE;
-    host.context = emscripten_webgl_create_context(kCanvas, &attributes);
-    return host.context > 0 &&
-           emscripten_webgl_make_context_current(host.context) == EMSCRIPTEN_RESULT_SUCCESS;
+    page.context = emscripten_webgl_create_context(kCanvas, &attributes);
+    return page.context > 0 &&
+           emscripten_webgl_make_context_current(page.context) == EMSCRIPTEN_RESULT_SUCCESS;
 }
 
 // The browser has given back the canvas's lost WebGL context, without the GL objects made
@@ -75,8 +76,8 @@ EMSCRIPTEN_KEEPALIVE int pondOpen() {
 // context object (new buffers for the client arrays), and a new renderer when the library had
 // one; the scene goes on as it was. Returns 0 when no context can be made.
 EMSCRIPTEN_KEEPALIVE int pondRestore() {
-    if (host.context > 0) {
-        emscripten_webgl_destroy_context(host.context);
+    if (page.context > 0) {
+        emscripten_webgl_destroy_context(page.context);
     }
     if (!pondOpen()) {
         return 0;
@@ -97,13 +98,13 @@ EMSCRIPTEN_KEEPALIVE long pondDefaultSeed() {
 // renderer and the warm-up. Returns the warm-up's number of steps.
 EMSCRIPTEN_KEEPALIVE int pondStart(long seed, int width, int height) {
     const Options defaults;
-    host.view = PagedView();
-    fitView(host.view, width, height);
-    const PagedView& view = host.view;
+    page.view = PagedView();
+    fitView(page.view, width, height);
+    const PagedView& view = page.view;
     int steps = 0;
     for (const HostCall& c : startCalls(seed, view.width, view.height, view.worldWidth,
                                         view.worldHeight, defaults.fps, defaults.warmup)) {
-        host.play(c);
+        page.play(c);
         steps += c.call == Call::step ? 1 : 0;
     }
     return steps;
@@ -112,32 +113,32 @@ EMSCRIPTEN_KEEPALIVE int pondStart(long seed, int width, int height) {
 // The canvas element has a new size in device pixels: the world is kPagesPerWorld pages of it,
 // as on a phone's home screen.
 EMSCRIPTEN_KEEPALIVE void pondResize(int width, int height) {
-    if (resizeView(host.view, width, height, nullptr)) {
+    if (resizeView(page.view, width, height, nullptr)) {
         sizeCanvas(width, height);
     }
 }
 
 // One frame, elapsed seconds after the last one.
 EMSCRIPTEN_KEEPALIVE void pondFrame(double elapsed) {
-    playFrame(host.view, elapsed, nullptr);
+    playFrame(page.view, elapsed, nullptr);
 }
 
 // A press, and a drag, at canvas pixel x, y (y down from the top edge).
 EMSCRIPTEN_KEEPALIVE void pondTouch(float x, float y) {
-    perform(pointerCall(Call::touch, sceneXFromSurface(x, host.view.offset), y), nullptr);
+    perform(pointerCall(Call::touch, sceneXFromSurface(x, page.view.offset), y), nullptr);
 }
 EMSCRIPTEN_KEEPALIVE void pondMotion(float x, float y) {
-    perform(pointerCall(Call::motion, sceneXFromSurface(x, host.view.offset), y), nullptr);
+    perform(pointerCall(Call::motion, sceneXFromSurface(x, page.view.offset), y), nullptr);
 }
 
 // Slides the view by pages: 1 to the next page, -1 back.
 EMSCRIPTEN_KEEPALIVE void pondPage(int pages) {
-    turnPages(host.view, pages);
+    turnPages(page.view, pages);
 }
 
 // The view's viewOffsetX as the library has it.
 EMSCRIPTEN_KEEPALIVE int pondOffset() {
-    return host.view.offset;
+    return page.view.offset;
 }
 
 // The most bytes a trace may hold, as the preview reads it.
@@ -149,32 +150,45 @@ EMSCRIPTEN_KEEPALIVE double pondTraceLimit() {
 // heap, where the page put them). Returns an empty text, or what is wrong as "NAME:LINE: what".
 EMSCRIPTEN_KEEPALIVE const char* pondReplay(const char* name, const char* text, size_t size) {
     Plan plan;
-    host.error.clear();
-    host.replay = Playback();
-    host.framesToCome = 0;
+    page.error.clear();
+    page.replay = Playback();
+    page.frames = 0;
     TextBuffer buffer(text, size);
     std::istream trace(&buffer);
-    if (replayPlanOf(name, trace, plan, host.error)) {
-        host.replay.calls = std::move(plan.calls);
-        host.framesToCome = countRenders(host.replay.calls);
+    if (replayPlanOf(name, trace, plan, page.error)) {
+        page.replay.calls = std::move(plan.calls);
+        page.frames = countRenders(page.replay.calls);
     }
-    return host.error.c_str();
+    return page.error.c_str();
 }
 
-// Performs the trace's calls up to and including its next render: one frame of the replay;
-// after the last frame, the rest of the trace too. Returns how many frames are still to come,
-// or -1 when the replay was already over.
-EMSCRIPTEN_KEEPALIVE int pondReplayFrame() {
-    if (host.framesToCome == 0) {
-        return -1;
-    }
-    while (const HostCall* turn = playToHostTurn(host.replay, nullptr)) {
-        if (turn->call == Call::surface) {
-            sizeCanvas(turn->ints[0], turn->ints[1]);
-        } else if (--host.framesToCome > 0) {
+// Performs at most `most` of the trace's calls, up to and including its next render, sizing the
+// canvas for each surface call: the page plays a long run of steps in slices, between which the
+// browser goes on. Returns 1 when a render was performed (a frame of the replay to show), 0 when
+// `most` calls were performed without one, and -1 once every call has been performed.
+EMSCRIPTEN_KEEPALIVE int pondReplayCalls(int most) {
+    const std::size_t end = page.replay.next + static_cast<std::size_t>(std::max(most, 1));
+    while (page.replay.next < end) {
+        const HostCall* turn = playToHostTurn(page.replay, nullptr, end - page.replay.next);
+        if (turn == nullptr) {
             break;
         }
+        if (turn->call == Call::render) {
+            return 1;
+        }
+        sizeCanvas(turn->ints[0], turn->ints[1]);
     }
-    return host.framesToCome;
+    return page.replay.next < page.replay.calls.size() ? 0 : -1;
+}
+
+// The renders of the replay still to come.
+EMSCRIPTEN_KEEPALIVE int pondReplayFramesToCome() {
+    return page.frames - page.replay.renders;
+}
+
+// The share of the trace's calls performed so far, from 0 to 1.
+EMSCRIPTEN_KEEPALIVE double pondReplayProgress() {
+    const std::size_t calls = page.replay.calls.size();
+    return calls == 0 ? 1.0 : static_cast<double>(page.replay.next) / static_cast<double>(calls);
 }
 }

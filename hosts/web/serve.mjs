@@ -5,12 +5,16 @@
 //
 // It serves only regular files inside its folders (no path or link leads out of them, a FIFO is
 // refused without waiting on it), answers a request it cannot read with 400 and goes on serving.
+// Files are streamed, as fast as each client reads them, so a file of any size is served and a
+// client that does not read holds little memory; HEAD is answered from the file's size alone.
+// A folder that is not there, or a port it cannot listen on, is refused at start in one line.
 // Also imported by the browser test, which serves more than one folder.
 import { createServer } from "node:http";
 import { constants } from "node:fs";
-import { open, realpath } from "node:fs/promises";
+import { open, realpath, stat } from "node:fs/promises";
 import { extname, join, normalize, resolve, sep } from "node:path";
 import { fileURLToPath } from "node:url";
+import { pipeline } from "node:stream/promises";
 
 const types = {
   ".html": "text/html; charset=utf-8",
@@ -23,19 +27,31 @@ const types = {
 };
 
 // Serves each URL prefix from its folder: { "/": "out/web", "/model/": "build-web/..." }.
-// Resolves with the server and its base URL once it listens.
-export function serve(folders, port = 0) {
+// Resolves with the server and its base URL once it listens; rejects with a one-line message
+// when a folder is not one or the port cannot be listened on.
+export async function serve(folders, port = 0) {
+  if (!Number.isInteger(port) || port < 0 || port > 65535) {
+    throw new Error(`the port is a whole number from 0 to 65535, not '${port}'`);
+  }
   const roots = Object.entries(folders)
     .map(([prefix, folder]) => [prefix, resolve(folder)])
     .sort((a, b) => b[0].length - a[0].length);
+  for (const [, folder] of roots) {
+    const info = await stat(folder).catch(() => null);
+    if (info === null) throw new Error(`there is no folder ${folder}`);
+    if (!info.isDirectory()) throw new Error(`${folder} is not a folder`);
+  }
   const server = createServer((request, response) => {
     answer(roots, request, response).catch(() => {
       if (!response.headersSent) response.writeHead(500);
-      response.end();
+      response.destroy();
     });
   });
   return new Promise((done, failed) => {
-    server.once("error", failed);
+    server.once("error", error => {
+      const why = error.code === "EADDRINUSE" ? "the port is in use" : error.message;
+      failed(new Error(`cannot listen on 127.0.0.1:${port}: ${why}`));
+    });
     server.listen(port, "127.0.0.1", () => done({ server, url: `http://127.0.0.1:${server.address().port}` }));
   });
 }
@@ -58,18 +74,18 @@ async function fileOf(roots, path) {
   }
 }
 
-// The bytes of a regular file, or null for anything else. Opened without waiting, so a FIFO in
-// the folder is refused at once instead of holding one of the few threads that read files.
-async function regularFileBytes(file) {
+// The file opened to read with its size, or null for anything but a regular file. Opened
+// without waiting, so a FIFO in the folder is refused at once instead of holding one of the few
+// threads that read files.
+async function openRegularFile(file) {
   let handle = null;
   try {
     handle = await open(file, constants.O_RDONLY | constants.O_NONBLOCK);
-    return (await handle.stat()).isFile() ? await handle.readFile() : null;
-  } catch {
-    return null;
-  } finally {
-    await handle?.close();
-  }
+    const info = await handle.stat();
+    if (info.isFile()) return { handle, size: info.size };
+  } catch {}
+  await handle?.close();
+  return null;
 }
 
 async function answer(roots, request, response) {
@@ -87,20 +103,36 @@ async function answer(roots, request, response) {
     return;
   }
   const file = await fileOf(roots, path);
-  const body = file === null ? null : await regularFileBytes(file);
-  if (body === null) {
+  const opened = file === null ? null : await openRegularFile(file);
+  if (opened === null) {
     response.writeHead(404).end("not found");
     return;
   }
+  const { handle, size } = opened;
   response.writeHead(200, {
     "Content-Type": types[extname(file)] || "application/octet-stream",
+    "Content-Length": size,
     "Cache-Control": "no-store",
   });
-  response.end(request.method === "HEAD" ? undefined : body);
+  if (request.method === "HEAD" || size === 0) {
+    await handle.close();
+    response.end();
+    return;
+  }
+  // The bytes the length announced, no more if the file grows meanwhile; the stream closes the
+  // file when it ends or the client goes away.
+  await pipeline(handle.createReadStream({ start: 0, end: size - 1 }), response);
 }
 
 if (process.argv[1] === fileURLToPath(import.meta.url)) {
   const folder = process.argv[2] || "out/web";
-  const { url } = await serve({ "/": folder }, Number(process.argv[3] || 8000));
-  console.log(`Serving ${folder} on ${url}/ (Ctrl-C stops it)`);
+  const portText = process.argv[3] ?? "8000";
+  try {
+    const port = /^[0-9]{1,5}$/.test(portText) ? Number(portText) : portText;
+    const { url } = await serve({ "/": folder }, port);
+    console.log(`Serving ${folder} on ${url}/ (Ctrl-C stops it)`);
+  } catch (error) {
+    console.error(`serve.mjs: ${error.message}`);
+    process.exit(2);
+  }
 }

@@ -1,5 +1,5 @@
 // The library driven as a hostile host would drive it: the input is played as a sequence of host
-// calls in any order (the eight JNI methods and factory()), direct writes of the exported t,
+// calls in any order (the JNI methods and factory()), direct writes of the exported t,
 // scrollInfo and scene words, and a Mesa context made current or released, with the floats and
 // ints that break things chosen on purpose (NaN, infinities, subnormals, the largest floats,
 // INT_MIN...). After every call the pond's invariants are checked:
@@ -27,12 +27,12 @@
 #include <memory>
 
 #include "bridge/bridge.h"
+#include "hosts/core/host_calls.h"
 #include "render/log_texts.h"
 #include "render/renderer.h"
 #include "simulation/clock.h"
 #include "simulation/world.h"
 #include "support/headless_context.h"
-#include "support/host_calls.h"
 #include "support/load_state.h"
 #include "support/random_control.h"
 #include "support/scenes.h"
@@ -425,7 +425,7 @@ struct Op {
 
 // An input's byte picks one of these; the corpus is written in this order.
 const Op kOps[] = {
-#define VANTOQUELL_FUZZ_OP(name) {#name, name##Op},
+#define VANTOQUELL_FUZZ_OP(name, parameters) {#name, name##Op},
     VANTOQUELL_NATIVE_METHODS(VANTOQUELL_FUZZ_OP)
 #undef VANTOQUELL_FUZZ_OP
         {"steps", stepsOp},

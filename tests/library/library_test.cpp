@@ -45,6 +45,18 @@ std::set<std::string> mapExports() {
 
 const std::set<std::string> kExports = mapExports();
 
+// The name of a method's C function, as text.
+#define TEXT_OF(text) #text
+#define EXPANDED_TEXT_OF(text) TEXT_OF(text)
+#define SYMBOL_OF(name) EXPANDED_TEXT_OF(VANTOQUELL_NATIVE(name))
+
+// The C functions of the list's methods, by the symbol each is exported under.
+const std::set<std::string> kNativeSymbols = {
+#define SYMBOL(name, parameters) SYMBOL_OF(name),
+    VANTOQUELL_NATIVE_METHODS(SYMBOL)
+#undef SYMBOL
+};
+
 // The GL functions the library calls, from their one list.
 const std::set<std::string> kGlImports = {
 #define NAME(name) #name,
@@ -63,8 +75,10 @@ std::string lastWord(const std::string& line) {
 }
 
 TEST(Library, ExportsExactlyTheSymbolsOfTheExportMap) {
-    // The map lists the eight JNI methods, factory() and the four globals.
-    ASSERT_EQ(kExports.size(), 13u);
+    // The map lists the list's methods, factory() and the four globals.
+    std::set<std::string> listed = kNativeSymbols;
+    listed.insert({"_Z7factoryv", "scene", "renderer", "scrollInfo", "t"});
+    ASSERT_EQ(kExports, listed);
     std::set<std::string> exported;
     for (const std::string& line :
          commandLines(std::string("nm -D --defined-only ") + LIBRARY_PATH)) {
@@ -223,24 +237,12 @@ std::string javaDeclaration(const std::string& name, void (*)(JNIEnv*, jclass, P
     return "static native void " + name + "(" + typeList({javaType<Parameters>()...}) + ")";
 }
 
-// The name of a method's C function, as text.
-#define TEXT_OF(text) #text
-#define EXPANDED_TEXT_OF(text) TEXT_OF(text)
-#define SYMBOL_OF(name) EXPANDED_TEXT_OF(VANTOQUELL_NATIVE(name))
-
 // The methods of the list as Native.java must declare them, in the list's order.
 const std::vector<std::string> kJavaDeclarations = {
-#define DECLARATION(name) \
+#define DECLARATION(name, parameters) \
     javaDeclaration(#name, static_cast<decltype(&VANTOQUELL_NATIVE(name))>(nullptr)),
     VANTOQUELL_NATIVE_METHODS(DECLARATION)
 #undef DECLARATION
-};
-
-// The C functions of the list's methods, by the symbol each is exported under.
-const std::set<std::string> kNativeSymbols = {
-#define SYMBOL(name) SYMBOL_OF(name),
-    VANTOQUELL_NATIVE_METHODS(SYMBOL)
-#undef SYMBOL
 };
 
 // The words and the punctuation of a Java source, its comments left out: a word is a run of
@@ -335,7 +337,7 @@ TEST(NativeMethods, CFunctionsAreNamedForTheJavaClassAsJniBindsThem) {
     // No name may hold a '_' or another character that JNI would escape.
     std::string prefix = "Java_" + package + "_" + javaClass + "_";
     std::replace(prefix.begin(), prefix.end(), '.', '_');
-#define EXPECT_JNI_NAME(name)                   \
+#define EXPECT_JNI_NAME(name, parameters)       \
     EXPECT_EQ(SYMBOL_OF(name), prefix + #name); \
     EXPECT_EQ(std::string(#name).find('_'), std::string::npos);
     VANTOQUELL_NATIVE_METHODS(EXPECT_JNI_NAME)

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "support/host_calls.h"
+#include "hosts/core/host_calls.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ namespace {
 const std::vector<HostCall> kCalls = {
     seedCall(42),
     surfaceCall(540, 960),
-    scrollCall(1080, 900, 540, 960, -540),
+    scrollInfoCall(1080, 900, 540, 960, -540),
     plainCall(Call::initScene),
     pointerCall(Call::touch, 700.0f, 200.0f),
     stepCall(1.0f / 30.0f),
@@ -84,7 +84,7 @@ TEST_F(PreviewPlay, PlaybackStopsAtEachSurfaceAndRender) {
     playback.calls = {
         seedCall(1),
         surfaceCall(64, 32),
-        scrollCall(128, 32, 64, 32, 0),
+        scrollInfoCall(128, 32, 64, 32, 0),
         plainCall(Call::initScene),
         stepCall(0.5f),
         plainCall(Call::render),
@@ -98,13 +98,13 @@ TEST_F(PreviewPlay, PlaybackStopsAtEachSurfaceAndRender) {
         Call call;
         std::size_t next;
         int renders;
-        double steppedSeconds;
+        double sinceRender, frameSeconds;
     };
     const Turn turns[] = {
-        {Call::surface, 2, 0, 0.0},
-        {Call::render, 6, 1, 0.5},
-        {Call::surface, 8, 1, 0.75},
-        {Call::render, 10, 2, 0.875},
+        {Call::surface, 2, 0, 0.0, 0.0},
+        {Call::render, 6, 1, 0.0, 0.5},
+        {Call::surface, 8, 1, 0.25, 0.5},
+        {Call::render, 10, 2, 0.0, 0.375},
     };
     TraceRecorder recorder;
     for (const Turn& turn : turns) {
@@ -114,7 +114,8 @@ TEST_F(PreviewPlay, PlaybackStopsAtEachSurfaceAndRender) {
         EXPECT_EQ(c, &playback.calls[turn.next - 1]);
         EXPECT_EQ(playback.next, turn.next);
         EXPECT_EQ(playback.renders, turn.renders);
-        EXPECT_EQ(playback.steppedSeconds, turn.steppedSeconds);
+        EXPECT_EQ(playback.sinceRender, turn.sinceRender);
+        EXPECT_EQ(playback.frameSeconds, turn.frameSeconds);
     }
     EXPECT_NE(scene, nullptr) << "clearScene is still to come";
     EXPECT_EQ(playToHostTurn(playback, &recorder), nullptr);
@@ -127,6 +128,30 @@ TEST_F(PreviewPlay, PlaybackStopsAtEachSurfaceAndRender) {
         expected.add(c);
     }
     EXPECT_EQ(recorder.text(), expected.text());
+}
+
+TEST_F(PreviewPlay, PlaybackInSlicesPerformsAtMostItsCallsAndFindsTheSameTurns) {
+    Playback playback;
+    playback.calls = {
+        surfaceCall(64, 32), stepCall(1e15f), plainCall(Call::render), stepCall(0.25f),
+        stepCall(0.125f),    stepCall(0.5f),  plainCall(Call::render), plainCall(Call::clearScene),
+    };
+    struct Slice {
+        std::size_t most;
+        int turn;  // the call returned, by index; -1: none
+        std::size_t next;
+    };
+    const Slice slices[] = {
+        {0, -1, 0}, {1, 0, 1}, {5, 2, 3}, {2, -1, 5}, {1, -1, 6}, {1, 6, 7}, {9, -1, 8}, {9, -1, 8},
+    };
+    for (const Slice& slice : slices) {
+        const HostCall* c = playToHostTurn(playback, nullptr, slice.most);
+        EXPECT_EQ(c, slice.turn < 0 ? nullptr : &playback.calls[slice.turn]) << slice.next;
+        EXPECT_EQ(playback.next, slice.next);
+    }
+    // The frame after a step of 1e15 s lasts its own steps, not what a sum with 1e15 keeps.
+    EXPECT_EQ(playback.frameSeconds, 0.875);
+    EXPECT_EQ(playback.renders, 2);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The core library is portable: besides its own functions it calls the C++ standard library,
 // a few standard C functions, srand48 (the generator the library draws from) and the library's
-// eight entry points. Nothing of GL, EGL, a window, libpng, libwebp or POSIX.
+// entry points. Nothing of GL, EGL, a window, libpng, libwebp or POSIX.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/core/host_calls.h"
 #include "support/command_lines.h"
 
 namespace {
@@ -67,7 +68,7 @@ TEST(PreviewCorePortability, CallsOnlyTheStandardLibrariesAndTheEntryPoints) {
                     standardC.count(name) == 1 || name == "srand48")
             << "the core calls " << name;
     }
-    EXPECT_EQ(entryPoints, 8);
+    EXPECT_EQ(entryPoints, host::kMethodCount);
 }
 
 }  // namespace

@@ -55,16 +55,28 @@ pid_t start(const std::vector<std::string>& argv, const std::vector<std::string>
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    // The signals that end a program start at their defaults, as from a terminal, also when
+    // this test runs in the background, where SIGINT comes ignored.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (const int number : {SIGTERM, SIGINT, SIGHUP}) {
+        sigaddset(&defaults, number);
+    }
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     pid_t pid = -1;
-    if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), env.data()) != 0) {
+    if (posix_spawn(&pid, args[0], &actions, &attributes, args.data(), env.data()) != 0) {
         pid = -1;
     }
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     return pid;
 }
 
-// Waits for the process; its exit status, or -1 when it had to be killed after the timeout.
-int finish(pid_t pid, double timeoutSeconds) {
+// Waits for the process; its wait status, or -1 when it had to be killed after the timeout.
+int waitFor(pid_t pid, double timeoutSeconds) {
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
     int status = 0;
@@ -76,7 +88,13 @@ int finish(pid_t pid, double timeoutSeconds) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return status;
+}
+
+// Waits for the process; its exit status, or -1 when it had to be killed after the timeout.
+int finish(pid_t pid, double timeoutSeconds) {
+    const int status = waitFor(pid, timeoutSeconds);
+    return status < 0 ? -1 : WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 struct Result {
@@ -201,7 +219,8 @@ TEST_F(Preview, RefusesBadOptionsAndWritesNothing) {
         {{"--store", "s", "--size", "100x100"}, "--store sets its own sizes"},
         {{"--window", "--touch", "1,1@1"}, "--touch and --swipe script headless runs"},
         {{"--seconds", "3600", "--fps", "240"}, "would render 864000 frames, more than the 100000"},
-        {{"--size", "4096x4096", "--seconds", "9"}, "pixels (frames x surface), more than the"},
+        {{"--size", "4096x4096", "--seconds", "9"},
+         "pixels (frames x surface, or the animation's canvas), more than the"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;
@@ -281,6 +300,102 @@ TEST_F(Preview, RefusesADestinationThatIsNotARegularFileBeforeAnyFrame) {
     EXPECT_EQ(std::distance(fs::directory_iterator(out), {}), 1);
     EXPECT_TRUE(fs::is_fifo(dir_ / "fifo"));
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
+
+TEST_F(Preview, RefusesTwoOutputsAtOneFileHoweverSpelt) {
+    const fs::path out = dir_ / "out";
+    fs::create_directories(out / "sub");
+    writeFile(out / "pond.webp", "old");
+    fs::create_symlink(out, dir_ / "to-out");
+    fs::create_symlink(out / "pond.webp", dir_ / "to-webp");
+    const std::string webp = (out / "pond.webp").string();
+    for (const std::string& record :
+         {out.string() + "/./pond.webp", out.string() + "//pond.webp",
+          (out / "sub/../pond.webp").string(), (dir_ / "to-out/pond.webp").string(),
+          (dir_ / "to-webp").string(), (dir_ / "out/../out/pond.png").string()}) {
+        const Result r = run({"--size", "16x16", "--seconds", "0.1", "--warmup", "0", "--out",
+                              out.string(), "--record", record});
+        EXPECT_EQ(r.status, 2) << record;
+        EXPECT_NE(r.err.find("the run would write " + record + " twice: it is also "),
+                  std::string::npos)
+            << r.err;
+        EXPECT_TRUE(r.out.empty()) << r.out;
+    }
+    EXPECT_EQ(readFileOrEmpty(out / "pond.webp"), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(out), {}), 2) << "a file of a refused run";
+}
+
+TEST_F(Preview, ChecksBeforeAnyFrameThatEachFileCanBeMadeWhereItGoes) {
+    const fs::path out = dir_ / "out";
+    fs::create_directories(out);
+    // A file on a filesystem where nothing can be made, as on one mounted read-only.
+    fs::create_symlink("/proc/version", dir_ / "to-proc");
+    const std::string longName(250, 'n'), tooLong(256, 'n');
+    struct Case {
+        std::string record;
+        std::string message;  // empty: written
+    };
+    const Case cases[] = {
+        {(dir_ / "to-proc").string(), "/to-proc: cannot make a file in /proc: "},
+        {(dir_ / "new" / tooLong).string(),
+         "/new/" + tooLong + ": its name is longer than the 255 bytes a file name may have"},
+        // A name that fits, whose temporary one beside it would not if it were longer still.
+        {(out / longName).string(), ""},
+    };
+    for (const Case& c : cases) {
+        const Result r = run({"--size", "16x16", "--seconds", "0.1", "--warmup", "0", "--out",
+                              out.string(), "--record", c.record});
+        if (c.message.empty()) {
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(readFileOrEmpty(c.record).rfind("vantoquell-trace 1\n", 0), 0u);
+            continue;
+        }
+        EXPECT_EQ(r.status, 2) << c.message;
+        EXPECT_NE(r.err.find("cannot write " + c.record + ": "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("done in"), std::string::npos) << "refused after the run: " << r.err;
+        EXPECT_TRUE(fs::is_empty(out)) << "a file of a refused run";
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "new"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(out), {}), 3) << "a temporary file is left";
+}
+
+TEST_F(Preview, AnEndingSignalRemovesTheRunsTemporaryFilesAndEndsTheRunByIt) {
+    // The store's first screenshot is made early and waits, under a temporary name, for the
+    // other assets; a signal then ends the run.
+    const fs::path store = dir_ / "store";
+    for (const int number : {SIGTERM, SIGINT, SIGHUP}) {
+        fs::remove_all(store);
+        fs::create_directories(store);
+        writeFile(store / "screenshot-1.png", "old");
+        const pid_t pid = start({PREVIEW_PATH, "--store", store.string(), "--warmup", "1", "--fps",
+                                 "4", "--seconds", "600"},
+                                {}, dir_ / "stdout", dir_ / "stderr");
+        ASSERT_GT(pid, 0);
+        const auto temporary = [&]() {
+            for (const auto& entry : fs::directory_iterator(store)) {
+                if (entry.path().filename().string().rfind(".screenshot-1.png.", 0) == 0) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+        while (!temporary() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_TRUE(temporary()) << "no temporary file to remove";
+        kill(pid, number);
+        const int status = waitFor(pid, 60.0);
+        EXPECT_TRUE(status >= 0 && WIFSIGNALED(status) && WTERMSIG(status) == number)
+            << "signal " << number << ", status " << status;
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(store)) {
+            left.push_back(entry.path().filename().string());
+        }
+        EXPECT_EQ(left, std::vector<std::string>{"screenshot-1.png"}) << "signal " << number;
+        EXPECT_EQ(readFileOrEmpty(store / "screenshot-1.png"), "old");
+    }
 }
 
 TEST_F(Preview, AWriteErrorLeavesNothingOfTheRun) {
@@ -401,16 +516,43 @@ TEST_F(Preview, HostileTracesAreRefusedQuicklyWithTheLimitTheyPass) {
     }
 }
 
-TEST_F(Preview, AStepLongerThanAWebPFrameReplays) {
-    // 20000 s between the first two frames: the first frame lasts as long as a WebP frame can.
-    writeFile(dir_ / "trace.txt",
-              "vantoquell-trace 1\nsurface 16 16\nsetScrollInfo 32 16 16 16 0\ninitScene\n"
-              "initRenderer\nrender\nstep 20000\nrender\nstep 0.5\nrender\n");
-    const Result r =
-        run({"--replay", (dir_ / "trace.txt").string(), "--out", (dir_ / "out").string()});
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(fs::exists(dir_ / "out/pond.png"));
-    EXPECT_EQ(readFileOrEmpty(dir_ / "out/pond.webp").substr(8, 4), "WEBP");
+// The durations of an animated WebP's frames in ms, read from its ANMF chunks.
+std::vector<int> frameDurations(const std::string& webp) {
+    const auto number = [&](size_t at, int bytes) {
+        int value = 0;
+        for (int i = bytes - 1; i >= 0; --i) {
+            value = value * 256 + static_cast<unsigned char>(webp[at + static_cast<size_t>(i)]);
+        }
+        return value;
+    };
+    std::vector<int> durations;
+    // Chunks after "RIFF", the size and "WEBP": a name, a size and the data, padded to even.
+    for (size_t at = 12; at + 8 <= webp.size();) {
+        const size_t size = static_cast<size_t>(number(at + 4, 4));
+        if (webp.compare(at, 4, "ANMF") == 0 && size >= 16) {
+            durations.push_back(number(at + 8 + 12, 3));
+        }
+        at += 8 + size + size % 2;
+    }
+    return durations;
+}
+
+TEST_F(Preview, FramesAfterAStepLongerThanAWebPFrameLastTheirOwnSteps) {
+    // 20000 s between the first two frames, or 1e15 s: the first frame lasts as long as a WebP
+    // frame can, and the frames after it as long as their own steps.
+    for (const char* longStep : {"20000", "1e15"}) {
+        writeFile(dir_ / "trace.txt",
+                  std::string("vantoquell-trace 1\nsurface 16 16\nsetScrollInfo 32 16 16 16 0\n"
+                              "initScene\ninitRenderer\nrender\nstep ") +
+                      longStep + "\nrender\nstep 0.5\nrender\nstep 0.033333335\nrender\n");
+        const Result r =
+            run({"--replay", (dir_ / "trace.txt").string(), "--out", (dir_ / "out").string()});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(fs::exists(dir_ / "out/pond.png"));
+        EXPECT_EQ(frameDurations(readFileOrEmpty(dir_ / "out/pond.webp")),
+                  (std::vector<int>{(1 << 24) - 1, 500, 33, 33}))
+            << longStep;
+    }
 }
 
 TEST_F(Preview, StoreAssetsHaveTheSizesAListingAsksFor) {

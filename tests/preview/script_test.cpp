@@ -89,11 +89,11 @@ TEST(PreviewWarmup, TouchesStayWithinTheWorldAndTheFedBand) {
     for (const HostCall& c : calls) {
         if (c.call == Call::touch) {
             ++touches;
-            EXPECT_GE(c.x, 0.0f);
-            EXPECT_LE(c.x, 1000.0f);
+            EXPECT_GE(c.floats[0], 0.0f);
+            EXPECT_LE(c.floats[0], 1000.0f);
             // y in surface pixels: from 15 % to 85 % of the surface height.
-            EXPECT_GE(c.y, 120.0f);
-            EXPECT_LE(c.y, 680.0f);
+            EXPECT_GE(c.floats[1], 120.0f);
+            EXPECT_LE(c.floats[1], 680.0f);
         }
     }
     EXPECT_EQ(touches, 103);  // a touch every lround(30 * 1080 * 960 / 700000) = 44 steps
@@ -327,35 +327,65 @@ TEST(PreviewPlan, AReplayKeepsTheLastFrameOfItsTrace) {
 
 TEST(PreviewFrameTimes, FollowTheStepsAndCutAFrameTooLongForTheFormat) {
     FrameTimes times;
+    // The steps before the first frame, the warm-up's, do not count.
     EXPECT_EQ(times.add(150.0), 0);
-    EXPECT_EQ(times.add(150.0 + 1.0 / 30.0), 33);
+    // Frames of 1/30 s last 33 or 34 ms, as the host's clock goes.
+    EXPECT_EQ(times.add(1.0 / 30.0), 33);
+    EXPECT_EQ(times.add(1.0 / 30.0), 67);
+    EXPECT_EQ(times.add(1.0 / 30.0), 100);
     // No step between two renders: a millisecond apart.
-    EXPECT_EQ(times.add(150.0 + 1.0 / 30.0), 34);
-    EXPECT_EQ(times.add(150.1), 100);
-    EXPECT_EQ(times.endMs(), 166);
+    EXPECT_EQ(times.add(0.0), 101);
+    EXPECT_EQ(times.add(0.099), 200);
+    EXPECT_EQ(times.endMs(), 299);
     // The longest frame the format holds, then one a millisecond longer, which is cut, and the
-    // frames after it shift by what was cut.
+    // frames after it keep their own lengths.
     const double longest = kMaxFrameMs / 1000.0;
-    EXPECT_EQ(times.add(150.1 + longest), 100 + kMaxFrameMs);
-    EXPECT_EQ(times.add(150.1 + 2 * longest + 0.001), 100 + 2LL * kMaxFrameMs);
-    EXPECT_EQ(times.add(150.1 + 2 * longest + 0.501), 600 + 2LL * kMaxFrameMs);
-    EXPECT_EQ(times.endMs(), 1100 + 2LL * kMaxFrameMs);
-    // A step as long as a float allows is one frame of the longest length.
-    EXPECT_EQ(times.add(3e38), 600 + 3LL * kMaxFrameMs);
+    EXPECT_EQ(times.add(longest), 200 + kMaxFrameMs);
+    EXPECT_EQ(times.add(longest + 0.001), 200 + 2LL * kMaxFrameMs);
+    EXPECT_EQ(times.add(0.5), 700 + 2LL * kMaxFrameMs);
+    EXPECT_EQ(times.endMs(), 1200 + 2LL * kMaxFrameMs);
+    // A step as long as a float allows is one frame of the longest length, and so is any step
+    // of 1e15 s or more: the frames after it last as long as their own steps.
+    EXPECT_EQ(times.add(3e38), 700 + 3LL * kMaxFrameMs);
+    EXPECT_EQ(times.add(1e15), 700 + 4LL * kMaxFrameMs);
+    EXPECT_EQ(times.add(1.0 / 30.0), 733 + 4LL * kMaxFrameMs);
+    EXPECT_EQ(times.add(1.0 / 30.0), 767 + 4LL * kMaxFrameMs);
+    EXPECT_EQ(times.endMs(), 801 + 4LL * kMaxFrameMs);
+    // A step back in time is a frame of 1 ms.
+    EXPECT_EQ(times.add(-5.0), 768 + 4LL * kMaxFrameMs);
 }
 
-// A plan of renders on a surface of the given size, a step of seconds before each but the first.
-Plan rendersOf(int renders, int width, int height, double seconds = 0.1) {
+// A plan of renders on a surface of the given size, a step of seconds before each but the first;
+// with first, a step of that length before the second.
+Plan rendersOf(int renders, int width, int height, double seconds = 0.1, double first = 0.0) {
     Plan plan;
     plan.label = "test";
     plan.animation = "pond.webp";
     plan.calls = {surfaceCall(width, height)};
     for (int i = 0; i < renders; ++i) {
         if (i > 0) {
-            plan.calls.push_back(stepCall(static_cast<float>(seconds)));
+            plan.calls.push_back(
+                stepCall(static_cast<float>(i == 1 && first > 0 ? first : seconds)));
         }
         plan.calls.push_back(plainCall(Call::render));
     }
+    return plan;
+}
+
+// A plan whose surface changes from W x 1 to 1 x W and back before each render: every frame is
+// encoded on a canvas of W x W.
+Plan turningRendersOf(int renders, int side) {
+    Plan plan = rendersOf(0, 1, 1);
+    for (int i = 0; i < renders; ++i) {
+        plan.calls.push_back(i % 2 == 0 ? surfaceCall(side, 1) : surfaceCall(1, side));
+        plan.calls.push_back(plainCall(Call::render));
+    }
+    return plan;
+}
+
+// The plan with its frames kept as stills, not as an animation.
+Plan stillsOnly(Plan plan) {
+    plan.animation.clear();
     return plan;
 }
 
@@ -372,13 +402,23 @@ TEST(PreviewBudget, RefusesARunPastEachLimitAndNamesIt) {
         // 2^32 pixels: 256 frames of 4096 x 4096.
         {{rendersOf(256, 4096, 4096)}, ""},
         {{rendersOf(256, 4096, 4096), rendersOf(1, 1, 1)},
-         "the run would render 4294967297 pixels (frames x surface), more than the 4294967296 "
-         "(2^32) a run may render"},
+         "the run would render 4294967297 pixels (frames x surface, or the animation's canvas), "
+         "more than the 4294967296 (2^32) a run may render"},
+        // An animation's frames count the whole canvas, 4096 x 4096 for frames of 4096 x 1 and
+        // 1 x 4096; frames kept as stills alone count their own surfaces.
+        {{turningRendersOf(256, 4096)}, ""},
+        {{turningRendersOf(257, 4096)},
+         "the run would render 4311744512 pixels (frames x surface, or the animation's canvas), "
+         "more than the 4294967296 (2^32) a run may render"},
+        {{stillsOnly(turningRendersOf(kMaxFrames, 4096))}, ""},
         // 128 frames of the longest length: 2^31 - 128 ms.
         {{rendersOf(128, 1, 1, longest)}, ""},
         {{rendersOf(129, 1, 1, longest)},
          "the test animation would last 601 hours, longer than the 596 hours (2^31 - 1 ms) an "
          "animation may last"},
+        // After a step of 1e18 s, cut to 4 h 40 min, frames last as long as their own steps.
+        {{rendersOf(129, 1, 1, 0.1, 1e18)}, ""},
+        {{rendersOf(kMaxFrames, 1, 1, 1.0 / 30.0, 1e15)}, ""},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -28,11 +28,13 @@ float floatOf(std::uint32_t bits) {
 void expectSameCall(const HostCall& actual, const HostCall& expected, const std::string& what) {
     EXPECT_EQ(actual.call, expected.call) << what;
     EXPECT_EQ(actual.seed, expected.seed) << what;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < kCallInts; ++i) {
         EXPECT_EQ(actual.ints[i], expected.ints[i]) << what << " ints[" << i << "]";
     }
-    EXPECT_EQ(bitsOf(actual.x), bitsOf(expected.x)) << what << " x";
-    EXPECT_EQ(bitsOf(actual.y), bitsOf(expected.y)) << what << " y";
+    for (int i = 0; i < kCallFloats; ++i) {
+        EXPECT_EQ(bitsOf(actual.floats[i]), bitsOf(expected.floats[i]))
+            << what << " floats[" << i << "]";
+    }
 }
 
 // The trace text of the calls, through the recorder.
@@ -42,6 +44,17 @@ std::string traceOf(const std::vector<HostCall>& calls) {
         recorder.add(c);
     }
     return recorder.text();
+}
+
+// The calls' trace reads back as the same calls.
+void expectReadBackAsWritten(const std::vector<HostCall>& calls) {
+    std::vector<HostCall> read;
+    std::string error;
+    ASSERT_TRUE(parseTrace(traceOf(calls), read, error)) << error;
+    ASSERT_EQ(read.size(), calls.size());
+    for (size_t i = 0; i < calls.size(); ++i) {
+        expectSameCall(read[i], calls[i], formatCall(calls[i]));
+    }
 }
 
 TEST(TraceFloat, IsTheShortestTextThatReadsBackExactly) {
@@ -94,8 +107,8 @@ TEST(TraceFloat, EveryKindOfFiniteFloatReadsBackBitForBit) {
     ASSERT_TRUE(parseTrace(traceOf(calls), read, error)) << error;
     ASSERT_EQ(read.size(), calls.size());
     for (size_t i = 0; i < calls.size(); ++i) {
-        ASSERT_EQ(bitsOf(read[i].x), bitsOf(values[i])) << formatFloat(values[i]);
-        ASSERT_EQ(bitsOf(read[i].y), bitsOf(-values[i])) << formatFloat(-values[i]);
+        ASSERT_EQ(bitsOf(read[i].floats[0]), bitsOf(values[i])) << formatFloat(values[i]);
+        ASSERT_EQ(bitsOf(read[i].floats[1]), bitsOf(-values[i])) << formatFloat(-values[i]);
     }
 }
 
@@ -108,8 +121,8 @@ TEST(TraceLine, NamesTheCallAndItsArguments) {
         {seedCall(1), "seed 1"},
         {seedCall(LONG_MIN), "seed -9223372036854775808"},
         {surfaceCall(540, 960), "surface 540 960"},
-        {scrollCall(1080, 960, 540, 960, -540), "setScrollInfo 1080 960 540 960 -540"},
-        {scrollCall(INT_MIN, INT_MAX, 0, -1, 7), "setScrollInfo -2147483648 2147483647 0 -1 7"},
+        {scrollInfoCall(1080, 960, 540, 960, -540), "setScrollInfo 1080 960 540 960 -540"},
+        {scrollInfoCall(INT_MIN, INT_MAX, 0, -1, 7), "setScrollInfo -2147483648 2147483647 0 -1 7"},
         {plainCall(Call::initScene), "initScene"},
         {plainCall(Call::clearScene), "clearScene"},
         {plainCall(Call::initRenderer), "initRenderer"},
@@ -126,13 +139,38 @@ TEST(TraceLine, NamesTheCallAndItsArguments) {
     }
     // A surface line ahead of the GL calls, as every trace has one.
     calls.insert(calls.begin(), surfaceCall(64, 64));
-    std::vector<HostCall> read;
-    std::string error;
-    ASSERT_TRUE(parseTrace(traceOf(calls), read, error)) << error;
-    ASSERT_EQ(read.size(), calls.size());
-    for (size_t i = 0; i < calls.size(); ++i) {
-        expectSameCall(read[i], calls[i], formatCall(calls[i]));
+    expectReadBackAsWritten(calls);
+}
+
+// Each method of the list, made with a different value in every argument it takes: written as
+// its name and those values in order, and read back to the same call. A method added to the
+// list is checked here with however many arguments it has.
+TEST(TraceLine, KeepsEveryArgumentOfEveryMethodOfTheList) {
+    struct Shape {
+        const char* name;
+        int ints, floats;
+    };
+    const Shape shapes[] = {
+#define SHAPE(name, parameters) {#name, decltype(host::name)::kInts, decltype(host::name)::kFloats},
+        VANTOQUELL_NATIVE_METHODS(SHAPE)
+#undef SHAPE
+    };
+    std::vector<HostCall> calls = {surfaceCall(64, 64)};
+    for (int k = 0; k < host::kMethodCount; ++k) {
+        HostCall c = plainCall(static_cast<Call>(kFirstNativeCall + k));
+        std::string line = shapes[k].name;
+        for (int i = 0; i < shapes[k].ints; ++i) {
+            c.ints[i] = -1000 * (k + 1) - i;
+            line += " " + std::to_string(c.ints[i]);
+        }
+        for (int i = 0; i < shapes[k].floats; ++i) {
+            c.floats[i] = static_cast<float>(k + 1) + 0.25f * static_cast<float>(i + 1);
+            line += " " + formatFloat(c.floats[i]);
+        }
+        EXPECT_EQ(formatCall(c), line);
+        calls.push_back(c);
     }
+    expectReadBackAsWritten(calls);
 }
 
 TEST(TraceRecorder, StartsWithTheHeaderAndAddsALineACall) {
@@ -162,7 +200,7 @@ TEST(TraceParse, SkipsCommentsBlankLinesAndSpacing) {
     ASSERT_EQ(calls.size(), 6u);
     expectSameCall(calls[0], seedCall(-3), "seed");
     expectSameCall(calls[1], surfaceCall(4096, 1), "surface");
-    expectSameCall(calls[2], scrollCall(1, 2, 3, 4, 5), "setScrollInfo");
+    expectSameCall(calls[2], scrollInfoCall(1, 2, 3, 4, 5), "setScrollInfo");
     // Below the smallest subnormal: the nearest float, 0.
     expectSameCall(calls[3], stepCall(0.0f), "step");
     expectSameCall(calls[4], pointerCall(Call::touch, 8.0f, -7.25f), "touch");

@@ -32,7 +32,7 @@ class RendererPixelsTest : public ContextAndLogTest {
     void SetUp() override {
         ContextAndLogTest::SetUp();
         scrollInfo = {kWidth, kHeight, kWidth, kHeight, 0};
-        updateBoundsAndView();
+        viewTransform = stepContextOf(scrollInfo, 0.0f, 0.0).view;
         t = 0.0f;
         vtest::vacateEverything(*scene);
         vtest::hideDecorations(*scene);

@@ -57,7 +57,7 @@ TEST_F(SeekFood, EatsPullsOrIgnoresByEnergyAndDistance) {
         m.pulseStart = 3.0f;
         Food f = {100.0f + c.dx, 100.0f + c.dy, 0.625f};
         const Food before = f;
-        seekFood(m, f);
+        seekFood(m, f, t);
         SCOPED_TRACE(testing::Message() << "energy " << c.energy << " at " << c.dx << ", " << c.dy);
         switch (c.outcome) {
             case Outcome::eats:
@@ -97,7 +97,7 @@ TEST_F(SeekFood, VacantParticleIsIgnoredEvenWhenClose) {
     m.energy = 0.5f;
     for (float x : {-9000.0f, -9001.0f, NAN}) {
         Food f = {x, 0.0f, 0.5f};
-        seekFood(m, f);
+        seekFood(m, f, t);
         EXPECT_EQ(m.vx, 0.0f);
         EXPECT_EQ(m.energy, 0.5f);
     }

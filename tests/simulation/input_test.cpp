@@ -39,7 +39,7 @@ TEST_F(Input, TouchScattersFiveParticlesAndLeavesAPoint) {
         }
         scrollInfo = {1000, 800, 512, 800, offset};
         vtest::setRandomState(kSeed);
-        touchScene(sc, 200.0f, 100.0f);
+        touchScene(sc, 200.0f, 100.0f, scrollInfo.viewHeight, t);
         std::vector<long> d = drawsFrom(kSeed, 10);
         EXPECT_EQ(drawsSince(kSeed), 10);
         for (int k = 0; k < 5; ++k) {
@@ -84,7 +84,7 @@ TEST_F(Input, BurstFillsVacantSlotsInOrderThenOverwritesSlotZero) {
         s.touchPoints[0].expiresAt = 0.0f;
         auto before = std::make_unique<Scene>(s);
         vtest::setRandomState(kSeed);
-        touchScene(s, 400.0f, 300.0f);
+        touchScene(s, 400.0f, 300.0f, scrollInfo.viewHeight, t);
         std::vector<long> d = drawsFrom(kSeed, 10);
         EXPECT_EQ(drawsSince(kSeed), 10);
         // Replay the burst on the copy to find what each slot ends at.
@@ -117,7 +117,7 @@ TEST_F(Input, TouchPointTakesFirstInactiveSlotElseSlotZero) {
             s.touchPoints[k] = {1.0f, 2.0f, t + rel};
         }
         auto before = std::make_unique<Scene>(s);
-        placeTouchPoint(s, 42.0f, -7.0f);
+        placeTouchPoint(s, 42.0f, -7.0f, t);
         before->touchPoints[c.slot] = {42.0f, -7.0f, t + 0.5f};
         EXPECT_TRUE(vtest::sameBytes(s, *before)) << "slot " << c.slot;
         EXPECT_EQ(drawsSince(kSeed), 0);
@@ -125,8 +125,7 @@ TEST_F(Input, TouchPointTakesFirstInactiveSlotElseSlotZero) {
 }
 
 TEST_F(Input, FirstTouchAfterANewSceneExpiresAtHalfASecond) {
-    t = 0.0f;
-    placeTouchPoint(s, 1.0f, 1.0f);
+    placeTouchPoint(s, 1.0f, 1.0f, 0.0f);
     EXPECT_EQ(s.touchPoints[0].expiresAt, 0.5f);
 }
 

@@ -592,8 +592,7 @@ TEST(InteractionPass, PartnersAtTheEdgeOfReachWhereverTheyLie) {
                                 {justOutside, 80.0f},  {justOutside, -80.0f}};
     t = 10.0f;
     for (const ScrollInfo& world : kScrollInfos) {
-        scrollInfo = world;
-        updateBoundsAndView();
+        const StepContext context = stepContextOf(world, t, 0.0);
         for (float p = -100.0f; p < 2000.0f; p += 0.5f) {
             auto library = vtest::emptyScene();
             vtest::putMicrobe(*library, 0, p, p);
@@ -611,8 +610,15 @@ TEST(InteractionPass, PartnersAtTheEdgeOfReachWhereverTheyLie) {
                     ++slot;
                 }
             }
+            // A lattice of microbes and food far around fixes the grids' boxes, so that the
+            // partners cross the borders of cells as p moves.
+            for (int k = 0; k < 16; ++k) {
+                const float lx = -1000.0f + 1000.0f * static_cast<float>(k % 4);
+                const float ly = -1000.0f + 1000.0f * static_cast<float>(k / 4);
+                vtest::putMicrobe(*library, 100 + k, lx, ly);
+                vtest::putFood(*library, 100 + k, lx, ly);
+            }
             auto literal = std::make_unique<Scene>(*library);
-            const StepContext context = currentStepContext();
             interactMicrobes(*library, context);
             literalInteractMicrobes(*literal, context);
             ASSERT_TRUE(vtest::sameBytes(*library, *literal))

@@ -12,12 +12,12 @@ namespace {
 
 using vtest::SceneTest;
 
-// The wandering heading of a microbe at the current t: the offset is formed in double precision.
+// The wandering heading of a microbe at clock now: the offset is formed in double precision.
 // Like driftDirection below, an independent restatement of the rule on purpose, so that the
 // expected values do not come from the code under test.
-float wanderHeading(const Microbe& m) {
-    float a = cosf(t + m.phase * 30.0f);
-    float b = cosf(m.phase * 30.0f + t * 0.3f);
+float wanderHeading(const Microbe& m, float now) {
+    float a = cosf(now + m.phase * 30.0f);
+    float b = cosf(m.phase * 30.0f + now * 0.3f);
     return static_cast<float>(static_cast<double>(m.angle) +
                               (static_cast<double>(b) * 0.01 + static_cast<double>(a) * 0.03));
 }
@@ -51,8 +51,8 @@ TEST_F(Steer, WallPushPlusTwentyAlongWanderingHeading) {
         m.vx = 123.0f;  // rebuilt from zero
         m.vy = -55.0f;
         Microbe before = m;
-        steerMicrobe(m);
-        float h = wanderHeading(m);
+        steerMicrobe(m, context);
+        float h = wanderHeading(m, context.now);
         EXPECT_EQ(m.vx, c.depthX * 0.1f + cosf(h) * 20.0f) << c.x << " " << c.y;
         EXPECT_EQ(m.vy, c.depthY * 0.1f + sinf(h) * 20.0f) << c.x << " " << c.y;
         m.vx = before.vx;
@@ -62,12 +62,12 @@ TEST_F(Steer, WallPushPlusTwentyAlongWanderingHeading) {
 }
 
 TEST_F(Steer, NarrowWorldAddsBothBands) {
-    worldBounds.right = 100.0f;
+    context.bounds.right = 100.0f;
     Microbe m = {};
     m.x = 20.0f;  // low = 70, high = 10 - 20 = -10
     m.y = 400.0f;
-    steerMicrobe(m);
-    EXPECT_EQ(m.vx, 60.0f * 0.1f + cosf(wanderHeading(m)) * 20.0f);
+    steerMicrobe(m, context);
+    EXPECT_EQ(m.vx, 60.0f * 0.1f + cosf(wanderHeading(m, context.now)) * 20.0f);
 }
 
 TEST_F(Steer, HeadingSwingsWithTheClock) {
@@ -75,9 +75,9 @@ TEST_F(Steer, HeadingSwingsWithTheClock) {
     m.x = 500.0f;
     m.y = 400.0f;
     for (float now : {0.0f, 1.0f, 17.25f, 1000.5f}) {
-        t = now;
-        steerMicrobe(m);
-        float h = wanderHeading(m);
+        context.now = now;
+        steerMicrobe(m, context);
+        float h = wanderHeading(m, context.now);
         EXPECT_EQ(m.vx, cosf(h) * 20.0f) << now;
         EXPECT_EQ(m.vy, sinf(h) * 20.0f) << now;
         EXPECT_LE(std::fabs(h), 0.04f);
@@ -96,12 +96,12 @@ TEST_F(Steer, HandWorkedWanderVelocities) {
         {0.0f, 0.5f, 19.99077f, -0.60766f},   // h = -0.0303875
     };
     for (const Case& c : cases) {
-        t = c.now;
+        context.now = c.now;
         Microbe m = {};
         m.x = 500.0f;
         m.y = 400.0f;
         m.phase = c.phase;
-        steerMicrobe(m);
+        steerMicrobe(m, context);
         EXPECT_NEAR(m.vx, c.vx, 1e-4f) << c.now << " " << c.phase;
         EXPECT_NEAR(m.vy, c.vy, 1e-4f) << c.now << " " << c.phase;
     }
@@ -227,16 +227,16 @@ TEST(AvoidTouchPoint, MicrobeOnThePointKeepsItsVelocity) {
 
 using Integrate = SceneTest;
 
-// A microbe at rest in the middle of the world whose pulse began at the current t: a step shorter
+// A microbe at rest in the middle of the world whose pulse began at clock now: a step shorter
 // than its 4.5-second period leaves the pulse alone.
-Microbe midPondMicrobe(float energy, float scale) {
+Microbe midPondMicrobe(float energy, float scale, float now) {
     Microbe m = {};
     m.x = 500.0f;
     m.y = 400.0f;
     m.scale = scale;
     m.energy = energy;
     m.pulsePeriod = 4.5f;
-    m.pulseStart = t;
+    m.pulseStart = now;
     return m;
 }
 
@@ -250,11 +250,11 @@ TEST_F(Integrate, SpeedCapAtExactlyEighty) {
         {-300.0f, 400.0f, true}, {1e30f, 1e30f, true}, {20.0f, 0.0f, false},
     };
     for (const Case& c : cases) {
-        Microbe m = midPondMicrobe(0.5f, 0.0f);
+        Microbe m = midPondMicrobe(0.5f, 0.0f, context.now);
         m.vx = c.vx;
         m.vy = c.vy;
         const float dt = 0.25f;
-        integrateMicrobe(m, dt);
+        integrateMicrobe(m, dt, context.now);
         float vx = c.vx;
         float vy = c.vy;
         if (c.capped) {
@@ -287,8 +287,8 @@ TEST_F(Integrate, EnergyLossAndGrowthAboveThreeQuarters) {
         {0.01f, 2.0f, false},  // falls below 0 here; the step decides about death
     };
     for (const Case& c : cases) {
-        Microbe m = midPondMicrobe(c.energy, 1.0f);
-        integrateMicrobe(m, c.dt);
+        Microbe m = midPondMicrobe(c.energy, 1.0f, context.now);
+        integrateMicrobe(m, c.dt, context.now);
         float energy = c.energy + c.dt * -0.0125f;
         float scale = 1.0f;
         if (c.grows) {
@@ -303,8 +303,8 @@ TEST_F(Integrate, EnergyLossAndGrowthAboveThreeQuarters) {
 
 TEST_F(Integrate, HandWorkedGrowth) {
     // Energy 0.9 for half a second: 0.00625 spent, then 0.0125 more on growing 0.01.
-    Microbe m = midPondMicrobe(0.9f, 1.0f);
-    integrateMicrobe(m, 0.5f);
+    Microbe m = midPondMicrobe(0.9f, 1.0f, context.now);
+    integrateMicrobe(m, 0.5f, context.now);
     EXPECT_FLOAT_EQ(m.energy, 0.88125f);
     EXPECT_FLOAT_EQ(m.scale, 1.01f);
 }
@@ -325,17 +325,17 @@ TEST_F(Integrate, PulseRestartsOnlyWhenPeriodIsExceeded) {
         m.y = 400.0f;
         m.pulseStart = c.pulseStart;
         m.pulsePeriod = c.period;
-        integrateMicrobe(m, 0.1f);
+        integrateMicrobe(m, 0.1f, context.now);
         EXPECT_EQ(m.pulseStart, c.restarts ? t : c.pulseStart) << c.pulseStart;
     }
 }
 
 TEST_F(Integrate, ZeroDtStillCapsAndTurns) {
-    Microbe m = midPondMicrobe(0.9f, 1.1f);
+    Microbe m = midPondMicrobe(0.9f, 1.1f, context.now);
     m.angle = 2.0f;
     m.vx = 0.0f;
     m.vy = -200.0f;
-    integrateMicrobe(m, 0.0f);
+    integrateMicrobe(m, 0.0f, context.now);
     EXPECT_EQ(m.x, 500.0f);
     EXPECT_EQ(m.y, 400.0f);
     EXPECT_EQ(m.energy, 0.9f);
@@ -346,9 +346,9 @@ TEST_F(Integrate, ZeroDtStillCapsAndTurns) {
 
 using Drift = SceneTest;
 
-// The drift direction of a particle at the current t, formed in double precision.
-float driftDirection(const Food& f) {
-    float T = t + f.phase * 1000.0f;
+// The drift direction of a particle at clock now, formed in double precision.
+float driftDirection(const Food& f, float now) {
+    float T = now + f.phase * 1000.0f;
     double td = static_cast<double>(T);
     float s1 = sinf(static_cast<float>(td * 0.1));
     float s2 = sinf(static_cast<float>(static_cast<double>(f.phase) + td * 0.01));
@@ -372,11 +372,11 @@ TEST_F(Drift, WallPushIsUndampedOnlyAtTheLowWalls) {
     };
     const float dt = 1.0f / 60.0f;
     for (float now : {10.0f, 0.0f, 12345.678f}) {
-        t = now;
+        context.now = now;
         for (const Case& c : cases) {
             Food f = {c.x, c.y, c.phase};
-            driftFood(f, dt);
-            float dir = driftDirection(Food{c.x, c.y, c.phase});
+            driftFood(f, dt, context);
+            float dir = driftDirection(Food{c.x, c.y, c.phase}, context.now);
             EXPECT_EQ(f.x, c.x + (c.pushX + cosf(dir) * 3.0f) * dt) << c.x << " at t " << now;
             EXPECT_EQ(f.y, c.y + (c.pushY + sinf(dir) * 3.0f) * dt) << c.y << " at t " << now;
             EXPECT_EQ(f.phase, c.phase);
@@ -396,9 +396,9 @@ TEST_F(Drift, HandWorkedMoves) {
         {10.0f, 0.25f, 501.31215f, 397.30217f},  // direction -63.949964
     };
     for (const Case& c : cases) {
-        t = c.now;
+        context.now = c.now;
         Food f = {500.0f, 400.0f, c.phase};
-        driftFood(f, 1.0f);
+        driftFood(f, 1.0f, context);
         EXPECT_NEAR(f.x, c.x, 1e-3f) << c.now << " " << c.phase;
         EXPECT_NEAR(f.y, c.y, 1e-3f) << c.now << " " << c.phase;
     }

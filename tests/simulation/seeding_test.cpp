@@ -274,17 +274,14 @@ TEST(SeedSceneState, SameStateSameSceneAndSecondSeedingDiffers) {
 }
 
 TEST(PlaceFood, DrawsXThenYAndKeepsPhase) {
-    scrollInfo = {1000, 800, 512, 800, 0};
     setRandomState(kSeed);
     std::vector<long> d = drawsFrom(kSeed, 2);
     Food f = {1.0f, 2.0f, 0.375f};
-    placeFood(f);
+    placeFood(f, {1000.0f, 800.0f});
     EXPECT_EQ(f.x, rangeOf(d[0], 0.0f, 1000.0f));
     EXPECT_EQ(f.y, rangeOf(d[1], 0.0f, 800.0f));
     EXPECT_EQ(f.phase, 0.375f);
-    // The world size is read when the number is drawn.
-    scrollInfo.worldWidth = 10;
-    placeFood(f);
+    placeFood(f, {10.0f, 800.0f});
     d = drawsFrom(kSeed, 3);
     EXPECT_EQ(f.x, rangeOf(d[2], 0.0f, 10.0f));
 }

@@ -65,46 +65,54 @@ void expectVelocity(const Microbe& m, Velocity v, int slot) {
     EXPECT_EQ(m.vy, v.vy) << "slot " << slot;
 }
 
-TEST(BoundsAndView, DerivedFromScrollInfoAtEveryStep) {
-    struct Case {
-        ScrollInfo info;
+TEST(StepContextOf, BoundsAndViewFromTheScrollInfoClockAndShiftAsGiven) {
+    const ScrollInfo infos[] = {
+        {1080, 1920, 1080, 1920, 0},
+        {2160, 1920, 1080, 1920, -1080},
+        {512, 800, 512, 1024, 256},
+        {-10, -20, 640, 480, 33},
+        {0, 0, 0, 0, 0},
+        {100, 100, 0, 100, 7},
+        {2147483647, 1, -3, 1, 2147483647},
     };
-    const Case cases[] = {
-        {{1080, 1920, 1080, 1920, 0}},
-        {{2160, 1920, 1080, 1920, -1080}},
-        {{512, 800, 512, 1024, 256}},
-        {{-10, -20, 640, 480, 33}},
-        {{0, 0, 0, 0, 0}},
-        {{100, 100, 0, 100, 7}},
-        {{2147483647, 1, -3, 1, 2147483647}},
-    };
-    for (const Case& c : cases) {
-        scrollInfo = c.info;
-        worldBounds = {0.0f, 1.0f, 2.0f, 0.0f};
-        updateBoundsAndView();
-        float vw = static_cast<float>(c.info.viewWidth);
-        float q = static_cast<float>(c.info.viewOffsetX) / vw;
-        EXPECT_EQ(bits(worldBounds.left), 0u);
-        EXPECT_EQ(worldBounds.top, static_cast<float>(c.info.worldHeight));
-        EXPECT_EQ(worldBounds.right, static_cast<float>(c.info.worldWidth));
-        EXPECT_EQ(bits(worldBounds.bottom), 0u);
+    for (const ScrollInfo& info : infos) {
+        const StepContext context = stepContextOf(info, 12.5f, 3.0);
+        EXPECT_EQ(context.now, 12.5f);
+        EXPECT_EQ(context.clockShift, 3.0);
+        float vw = static_cast<float>(info.viewWidth);
+        float q = static_cast<float>(info.viewOffsetX) / vw;
+        EXPECT_EQ(bits(context.bounds.left), 0u);
+        EXPECT_EQ(context.bounds.top, static_cast<float>(info.worldHeight));
+        EXPECT_EQ(context.bounds.right, static_cast<float>(info.worldWidth));
+        EXPECT_EQ(bits(context.bounds.bottom), 0u);
         // Bits, so that the infinities and NaNs of a zero-sized view compare too.
-        EXPECT_EQ(bits(viewTransform.scaleX), bits(2.0f / vw));
-        EXPECT_EQ(bits(viewTransform.scaleY), bits(2.0f / static_cast<float>(c.info.viewHeight)));
-        EXPECT_EQ(bits(viewTransform.offsetX), bits(q + q - 1.0f));
-        EXPECT_EQ(viewTransform.offsetY, -1.0f);
+        EXPECT_EQ(bits(context.view.scaleX), bits(2.0f / vw));
+        EXPECT_EQ(bits(context.view.scaleY), bits(2.0f / static_cast<float>(info.viewHeight)));
+        EXPECT_EQ(bits(context.view.offsetX), bits(q + q - 1.0f));
+        EXPECT_EQ(context.view.offsetY, -1.0f);
     }
     // Worked out by hand: the second of two 1080-pixel pages shows scene x 1080 to 2160.
-    scrollInfo = {2160, 1920, 1080, 1920, -1080};
-    updateBoundsAndView();
-    EXPECT_FLOAT_EQ(viewTransform.scaleX, 0.0018518519f);
-    EXPECT_FLOAT_EQ(viewTransform.scaleY, 0.0010416667f);
-    EXPECT_EQ(viewTransform.offsetX, -3.0f);
-    EXPECT_EQ(viewTransform.offsetX + 1080.0f * viewTransform.scaleX, -1.0f);
-    EXPECT_FLOAT_EQ(viewTransform.offsetX + 2160.0f * viewTransform.scaleX, 1.0f);
+    const ViewTransform view = stepContextOf({2160, 1920, 1080, 1920, -1080}, 0.0f, 0.0).view;
+    EXPECT_FLOAT_EQ(view.scaleX, 0.0018518519f);
+    EXPECT_FLOAT_EQ(view.scaleY, 0.0010416667f);
+    EXPECT_EQ(view.offsetX, -3.0f);
+    EXPECT_EQ(view.offsetX + 1080.0f * view.scaleX, -1.0f);
+    EXPECT_FLOAT_EQ(view.offsetX + 2160.0f * view.scaleX, 1.0f);
 }
 
 using Step = SceneTest;
+
+// The renderer and the library's state between steps see the bounds and view of the last step's
+// context: the scroll info and the clock of that step.
+TEST_F(Step, PublishesTheBoundsAndViewOfItsContext) {
+    scrollInfo = {2160, 1920, 1080, 1920, -1080};
+    worldBounds = {1.0f, 2.0f, 3.0f, 4.0f};
+    viewTransform = {1.0f, 2.0f, 3.0f, 4.0f};
+    stepScene(s, 0.0f);
+    const StepContext made = stepContextOf(scrollInfo, t, clockShift);
+    EXPECT_EQ(std::memcmp(&worldBounds, &made.bounds, sizeof worldBounds), 0);
+    EXPECT_EQ(std::memcmp(&viewTransform, &made.view, sizeof viewTransform), 0);
+}
 
 TEST_F(Step, SeparationOnlyBelowThirtyAndBothArePushedOnce) {
     putMicrobe(s, 0, 100.0f, 100.0f);
@@ -467,12 +475,11 @@ TEST_F(Step, RecolorOnlyWhenCentreLeavesTheClosedSquare) {
         {256, 300.0f, 512.0f, true},   {-512, 512.0f, 0.0f, false},  {-512, 1024.0f, 0.0f, false},
         {-512, 511.9f, 0.0f, true},
     };
-    scrollInfo = {1000, 800, 512, 1024, 0};
+    ScrollInfo info = {1000, 800, 512, 1024, 0};
     for (int slot : {0, 17, 299}) {
         for (const Case& c : cases) {
-            scrollInfo.viewOffsetX = c.viewOffsetX;
-            updateBoundsAndView();
-            context.view = viewTransform;
+            info.viewOffsetX = c.viewOffsetX;
+            context.view = stepContextOf(info, context.now, context.clockShift).view;
             Microbe& m = s.microbes[slot];
             m.x = c.x;
             m.y = c.y;
@@ -545,7 +552,7 @@ TEST_F(Step, WholeStepInteractsAfterSteeringAndMovesAfterInteracting) {
     putFood(s, 0, 550.0f, 400.0f);
     m.vx = 50.0f;  // left from an earlier step: steering overwrites it
     Microbe steered = m;
-    steerMicrobe(steered);
+    steerMicrobe(steered, context);
     const float dt = 0.25f;
     stepScene(s, dt);
     EXPECT_EQ(m.vx, steered.vx + 3.0f);

@@ -1,7 +1,8 @@
 // The web page in real headless Chromium (WebGL 1 on ANGLE over SwiftShader): a replayed trace,
-// short or over 1.31 M characters, draws what the desktop preview draws on Mesa; a bad query or
-// trace ends in a message on the page; a lost WebGL context pauses the pond and a restored one
-// draws it on; a frame matches the CPU model of the shaders, the library's log lines reach the
+// short or over 1.31 M characters, draws what the desktop preview draws on Mesa; a long run of
+// steps is played in slices with its progress shown; a bad query or trace, or a server that
+// stops answering, ends in a message on the page; a lost WebGL context pauses the pond with a
+// readable message and a restored one draws it on; a frame matches the CPU model of the shaders, the library's log lines reach the
 // console as logcat shows them, and the page's host feeds the pond where it is clicked, follows
 // the canvas's size and changes pages; the pond itself logs nothing.
 //
@@ -11,6 +12,7 @@
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
 import { mkdtemp, readFile, rm, truncate, writeFile } from "node:fs/promises";
+import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { after, before, describe, test } from "node:test";
@@ -65,6 +67,9 @@ before(async () => {
   const header = trace.indexOf("\n") + 1;
   await writeFile(join(work, "large.trace"),
                   trace.slice(0, header) + comment.repeat(1320) + trace.slice(header));
+  // 50000 steps before the first frame: more than the page plays in one slice.
+  const head = trace.slice(0, trace.indexOf("\nrender\n") + 1);
+  await writeFile(join(work, "steps.trace"), head + "step 0.01\n".repeat(50000) + "render\n");
   // One byte more than a trace may hold (a sparse file).
   await writeFile(join(work, "huge.trace"), "");
   await truncate(join(work, "huge.trace"), kTraceLimit + 1);
@@ -154,6 +159,27 @@ function whiteNear(frame, x, y, reach = 45) {
   return count;
 }
 
+// The contrast ratio (WCAG 2) of text of colour `color` on a box of colour `background`, both
+// CSS rgb() or rgba() texts, over a white page.
+function contrastOnWhite(color, background) {
+  const rgba = text => {
+    const [r, g, b, a = 1] = text.match(/[0-9.]+/g).map(Number);
+    return { rgb: [r, g, b], a };
+  };
+  const over = (top, under) => top.rgb.map((c, i) => c * top.a + under[i] * (1 - top.a));
+  const box = over(rgba(background), [255, 255, 255]);
+  const text = over(rgba(color), box);
+  const luminance = rgb => {
+    const [r, g, b] = rgb.map(c => {
+      const s = c / 255;
+      return s <= 0.03928 ? s / 12.92 : ((s + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  };
+  const [light, dark] = [luminance(box), luminance(text)].sort((x, y) => y - x);
+  return (light + 0.05) / (dark + 0.05);
+}
+
 // Frames until the page's view rests at the wanted offset, or about two seconds.
 async function offsetAfterGlide(page) {
   let offset = await page.evaluate(() => window.pond.offset());
@@ -189,6 +215,47 @@ describe("the pond in Chromium", () => {
     assert.ok(d.worst <= kNeighbourTolerance, `off by ${d.worst}: ${JSON.stringify(d.where)}`);
     assert.ok(d.mean <= kMeanTolerance, `mean difference ${d.mean}`);
     await page.close();
+  });
+
+  test("a long run of steps is played in slices, with its progress shown", async () => {
+    const page = await open("/?trace=/work/steps.trace");
+    // The page goes on between the slices: the progress shows, and then the frame.
+    await page.waitForFunction(
+      () => /^Replaying the trace\u2026 [0-9]+%$/.test(document.getElementById("message").textContent),
+      { timeout: 120000 });
+    const web = await frameOf(page, "window.pond.replayed");
+    assert.equal(web.width, kWidth);
+    assert.equal(await page.$eval("#message", m => m.hidden), true);
+    assert.ok(web.pixels.some((v, i) => i % 4 !== 3 && v > 128), "a black frame");
+    await page.close();
+  });
+
+  test("a trace whose server stops answering is reported on the page", { timeout: 60000 }, async () => {
+    // One server answers nothing; the other sends its headers and a line, then nothing more.
+    const silent = [];
+    const quiet = createServer(socket => silent.push(socket));
+    const stalling = createServer(socket => {
+      silent.push(socket);
+      socket.once("data", () => socket.write(
+        "HTTP/1.1 200 OK\r\nAccess-Control-Allow-Origin: *\r\nContent-Length: 1000\r\n\r\n" +
+        "vantoquell-trace 1\n"));
+    });
+    const listen = server => new Promise(done => server.listen(0, "127.0.0.1", () =>
+      done(`http://127.0.0.1:${server.address().port}/a.trace`)));
+    const urls = [await listen(quiet), await listen(stalling)];
+    try {
+      const pages = await Promise.all(urls.map(url => open("/?trace=" + encodeURIComponent(url))));
+      for (const [i, page] of pages.entries()) {
+        const error = await page.evaluate(() => window.pond.ready.then(() => "", e => e.message));
+        assert.equal(error, `cannot read ${urls[i]}: no answer for 10 s`);
+        assert.equal(await page.$eval("#message", m => m.textContent), error);
+        await page.close();
+      }
+    } finally {
+      silent.forEach(socket => socket.destroy());
+      quiet.close();
+      stalling.close();
+    }
   });
 
   test("a bad query or trace is reported on the page", async () => {
@@ -232,6 +299,13 @@ describe("the pond in Chromium", () => {
     });
     await page.waitForFunction(() => !document.getElementById("message").hidden);
     assert.match(await page.$eval("#message", m => m.textContent), /WebGL context away/);
+    // Readable on the white that Chromium paints a lost context's canvas with.
+    const style = await page.$eval("#message", m => {
+      const s = getComputedStyle(m);
+      return { color: s.color, background: s.backgroundColor };
+    });
+    const contrast = contrastOnWhite(style.color, style.background);
+    assert.ok(contrast >= 4.5, `contrast ${contrast.toFixed(2)}: ${JSON.stringify(style)}`);
     await page.evaluate(() => window.loseContext.restoreContext());
     await page.waitForFunction(() => document.getElementById("message").hidden);
     const after = await frameOf(page, "window.pond.nextFrame()");

@@ -3,6 +3,7 @@
 // the library's objects this way, and the preview the shared library.
 #pragma once
 
+#include <algorithm>
 #include <type_traits>
 
 #include "bridge/bridge.h"
@@ -32,8 +33,20 @@ class NativeMethod {
 };
 
 // host::initScene, host::clearScene ... host::motion.
-#define VANTOQUELL_HOST_CALL(name) inline constexpr NativeMethod name{&VANTOQUELL_NATIVE(name)};
+#define VANTOQUELL_HOST_CALL(name, parameters) \
+    inline constexpr NativeMethod name{&VANTOQUELL_NATIVE(name)};
 VANTOQUELL_NATIVE_METHODS(VANTOQUELL_HOST_CALL)
 #undef VANTOQUELL_HOST_CALL
+
+// How many methods the list has, and the most int and the most float parameters of any one.
+#define VANTOQUELL_ONE(name, parameters) +1
+inline constexpr int kMethodCount = 0 VANTOQUELL_NATIVE_METHODS(VANTOQUELL_ONE);
+#undef VANTOQUELL_ONE
+#define VANTOQUELL_INTS(name, parameters) , decltype(name)::kInts
+#define VANTOQUELL_FLOATS(name, parameters) , decltype(name)::kFloats
+inline constexpr int kMostInts = std::max({0 VANTOQUELL_NATIVE_METHODS(VANTOQUELL_INTS)});
+inline constexpr int kMostFloats = std::max({0 VANTOQUELL_NATIVE_METHODS(VANTOQUELL_FLOATS)});
+#undef VANTOQUELL_INTS
+#undef VANTOQUELL_FLOATS
 
 }  // namespace host
