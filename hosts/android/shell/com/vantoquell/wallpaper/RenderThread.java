@@ -148,10 +148,14 @@ final class RenderThread implements PondHost.Pacer {
 
     private Choreographer.FrameCallback frame(PondHost host) {
         if (frame == null) {
-            frame = frameTimeNanos -> {synchronized (turn){host.frame(frameTimeNanos);
+            frame = frameTimeNanos -> drawFrame(host, frameTimeNanos);
         }
-    };
-}
-return frame;
-}
+        return frame;
+    }
+
+    private void drawFrame(PondHost served, long frameTimeNanos) {
+        synchronized (turn) {
+            served.frame(frameTimeNanos);
+        }
+    }
 }
