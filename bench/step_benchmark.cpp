@@ -39,11 +39,11 @@
 #endif
 
 #include "bench/instruction_counter.h"
+#include "hosts/core/host_calls.h"
 #include "simulation/seeding.h"
 #include "simulation/step.h"
 #include "simulation/world.h"
 #include "support/headless_context.h"
-#include "support/host_calls.h"
 #include "support/layouts.h"
 #include "support/literal_step.h"
 #include "support/scenes.h"
