@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Line coverage of the library and the hosts over the whole native suite: the C++ from the
-# counters of a build made with VANTOQUELL_COVERAGE (gcovr, over gcov's files), then the Java
-# host's and shell's, which the JVM tests count with JaCoCo when the build has them. A figure to
+# Line coverage of the library and the hosts over the whole suite: the C++ from the counters of
+# a build made with VANTOQUELL_COVERAGE (gcovr, over gcov's files), then the Java host's and
+# shell's, which the JVM tests count with JaCoCo (tests/shell) when the build runs them. A figure to
 # read, not a gate: it fails only when the suite cannot be run.
 #
 #   scripts/coverage.sh BUILD_FOLDER JOBS
@@ -27,10 +27,10 @@ summary=$(gcovr --root . --object-directory "$build" --filter 'simulation/' --fi
     --gcov-ignore-parse-errors --print-summary --output /dev/null | grep '^lines:')
 printf '  %-14s %s\n' "all of these" "${summary#lines: }"
 
-# The JVM tests write their JaCoCo figure into the build when it counts them.
+# The JVM tests write their JaCoCo figure into the build (class by class) when it counts them.
 if [ -f "$build/coverage-android.txt" ]; then
-    echo "Line coverage of the Java (JaCoCo):"
-    sed 's/^/  /' "$build/coverage-android.txt"
+    echo "Line coverage of the Java (JaCoCo; class by class in $build/coverage-android.txt):"
+    grep -E '^(Line coverage|Methods no run entered)' "$build/coverage-android.txt" | sed 's/^/  /'
 else
     echo "Line coverage of the Java: this build's JVM tests count none (no JaCoCo figure in $build)"
 fi

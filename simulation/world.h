@@ -32,7 +32,9 @@ struct StepContext {
     ViewTransform view;
 };
 
-// The host's scroll info, as setScrollInfo last stored it.
+// The host's scroll info, as setScrollInfo last stored it. Read by the step, which makes its
+// context of it (stepSceneWith), by the bridge's forms of touchScene, motionScene and seedScene
+// (input.h, seeding.h), and by the renderer for the viewport.
 extern ScrollInfo scrollInfo;
 // The bounds and view of the last step's context, which the step publishes for the renderer
 // (viewTransform) and as the library's state between steps.
