@@ -9,7 +9,8 @@
 #   make fuzz          the host fuzzer for a minute (FUZZ_SECONDS), under ASan and UBSan
 #   make valgrind      the test programs under valgrind's memcheck (docs/testing.md)
 #   make format        formats the C++, Java and CMake files; make format-check only checks them
-#   make bench         the step benchmarks: the library against the literal scan, and a frame
+#   make bench         the step benchmarks: the library against the literal scan in instructions
+#                      and in time, and a frame
 #   make web           builds the pond's web page into out/web/ (WebAssembly and WebGL 1)
 #   make web-test      the web build's tests under Node, and the page in headless Chromium
 #   make store-images  the app's thumbnail and Play listing pictures of the current pond
@@ -36,7 +37,7 @@ CLANG_FORMAT ?= clang-format-14
 CMAKE_FORMAT ?= cmake-format
 CMAKE_FORMAT_VERSION = 0.6.13
 
-.PHONY: deps deps-arm deps-fuzz deps-valgrind configure build test sanitize clang arm64 armhf fuzz \
+.PHONY: deps deps-arm deps-fuzz configure build test sanitize clang arm64 armhf fuzz \
 	valgrind preview bench format format-check clean web web-test store-images
 
 deps:
@@ -90,13 +91,8 @@ ifneq ($(DEPS),0)
 	@bash scripts/install-deps.sh --fuzz
 endif
 
-deps-valgrind:
-ifneq ($(DEPS),0)
-	@bash scripts/install-deps.sh --valgrind
-endif
-
 # The test programs of the ordinary build under memcheck (scripts/valgrind.sh).
-valgrind: build deps-valgrind
+valgrind: build
 	bash scripts/valgrind.sh $(BUILD) $(JOBS)
 
 # libFuzzer plays random host calls against the library, built with clang under ASan and UBSan,
@@ -144,11 +140,16 @@ store-images: configure
 	bash scripts/store-images.sh $(BUILD)/hosts/preview/vantoquell-preview \
 		hosts/android/app/src/main/res/drawable-nodpi/pond_thumbnail.png hosts/android/app/listing
 
-# The step benchmarks: per layout, the library, the literal scan and the floor in turn on the same
-# replays (BENCH_ROUNDS rounds, on one core), the table of their ratios, then the frames. On a
-# busy machine choose a quiet core for the rounds: make bench BENCH_CPU=3.
+# The step benchmarks. First the instructions of the library's step, the literal scan's and the
+# floor's on every layout, counted under callgrind in a folder of the build, where it leaves its
+# dumps; then the same in time: per layout the three in turn on the same replays (BENCH_ROUNDS
+# rounds, on one core), the table of their ratios, then the frames. On a busy machine choose a
+# quiet core for the rounds: make bench BENCH_CPU=3.
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target step_benchmark
+	mkdir -p $(BUILD)/bench/instructions
+	cd $(BUILD)/bench/instructions && rm -f callgrind.out.* && \
+		valgrind -q --tool=callgrind --collect-atstart=no ../step_benchmark --instructions
 	$(BUILD)/bench/step_benchmark --rounds=$(BENCH_ROUNDS) $(if $(BENCH_CPU),--cpu=$(BENCH_CPU)) \
 		--benchmark_repetitions=$(BENCH_REPETITIONS) --benchmark_report_aggregates_only=true
 

@@ -22,11 +22,11 @@
 #include <string>
 
 #include "bridge/bridge.h"
+#include "hosts/core/host_calls.h"
 #include "hosts/core/options.h"
 #include "hosts/core/view.h"
 #include "simulation/world.h"
 #include "support/headless_context.h"
-#include "support/host_calls.h"
 #include "support/scenes.h"
 
 namespace {

@@ -37,11 +37,12 @@
 #include <sched.h>
 #endif
 
+#include "bench/instruction_counter.h"
+#include "hosts/core/host_calls.h"
 #include "simulation/seeding.h"
 #include "simulation/step.h"
 #include "simulation/world.h"
 #include "support/headless_context.h"
-#include "support/host_calls.h"
 #include "support/layouts.h"
 #include "support/literal_step.h"
 #include "support/scenes.h"
@@ -85,33 +86,39 @@ struct Timing {
     int scans = 0;      // passes of the library that scanned every slot
 };
 
-// Plays the layout's replay into `scene` with `pass`, timing every step.
-Timing replay(const Layout& layout, Scene& scene, InteractionPass pass) {
+// Plays the layout's replay into `scene`, every step made by stepWorldWith with `pass` inside
+// around(step), which calls step().
+template <typename Around>
+void play(const Layout& layout, Scene& scene, InteractionPass pass, Around around) {
     const Pond& pond = vtest::pondOf(layout);
     vtest::restore(pond, scene);
+    for (currentFrame = 0; currentFrame < kReplayFrames; ++currentFrame) {
+        layout.input(scene, pond, currentFrame);
+        around([&] { stepWorldWith(&scene, kDt, pass); });
+    }
+}
+
+// Plays the layout's replay into `scene` with `pass`, timing every step.
+Timing replay(const Layout& layout, Scene& scene, InteractionPass pass) {
     currentPass = pass;
     passSeconds = 0.0;
     Timing timing;
-    for (currentFrame = 0; currentFrame < kReplayFrames; ++currentFrame) {
-        layout.input(scene, pond, currentFrame);
+    play(layout, scene, timedPass, [&](auto step) {
         Clock::time_point start = Clock::now();
-        stepWorldWith(&scene, kDt, timedPass);
+        step();
         timing.step += std::chrono::duration<double>(Clock::now() - start).count();
         timing.scans += pass == interactMicrobes && lastPartnerSearch() == PartnerSearch::kScan;
-    }
+    });
     timing.pass = passSeconds;
     return timing;
 }
 
 void recordFloor(const Layout& layout, Scene& scene) {
-    const Pond& pond = vtest::pondOf(layout);
-    vtest::restore(pond, scene);
     recordedMeetings.assign(kReplayFrames, {});
-    for (int frame = 0; frame < kReplayFrames; ++frame) {
-        layout.input(scene, pond, frame);
-        recording = &recordedMeetings[static_cast<size_t>(frame)];
-        stepWorldWith(&scene, kDt, recordLiteralPass);
-    }
+    play(layout, scene, recordLiteralPass, [](auto step) {
+        recording = &recordedMeetings[static_cast<size_t>(currentFrame)];
+        step();
+    });
 }
 
 // The value below which the given share of the values lie (nearest rank).
@@ -177,6 +184,72 @@ bool measure(const Layout& layout, int rounds) {
     return true;
 }
 
+// The instructions of one replay with `pass`, per step: of whole steps, and of the interaction
+// passes within them (a second replay, the counter started and stopped inside the step).
+InstructionCounter* passCounter = nullptr;
+
+void countedPass(Scene& scene, const StepContext& context) {
+    passCounter->start();
+    currentPass(scene, context);
+    passCounter->stop();
+}
+
+struct Instructions {
+    double step = 0.0;
+    double pass = 0.0;
+};
+
+Instructions countInstructions(const Layout& layout, Scene& scene, InteractionPass pass,
+                               InstructionCounter& counter) {
+    Instructions per;
+    play(layout, scene, pass, [&counter](auto step) {
+        counter.start();
+        step();
+        counter.stop();
+    });
+    per.step =
+        static_cast<double>(counter.take(std::string(layout.name) + " step")) / kReplayFrames;
+    currentPass = pass;
+    passCounter = &counter;
+    play(layout, scene, countedPass, [](auto step) { step(); });
+    per.pass =
+        static_cast<double>(counter.take(std::string(layout.name) + " pass")) / kReplayFrames;
+    return per;
+}
+
+// Counts the instructions of one layout's replay with the three passes and prints its row;
+// false if the passes disagreed or the count failed.
+bool countLayout(const Layout& layout, InstructionCounter& counter) {
+    std::unique_ptr<Scene> scenes[kVariants];
+    for (auto& s : scenes) {
+        s = std::make_unique<Scene>();
+    }
+    const InteractionPass passes[kVariants] = {interactMicrobes, literalInteractMicrobes,
+                                               floorPass};
+    recordFloor(layout, *scenes[kFloor]);
+    Instructions counts[kVariants];
+    for (int v = 0; v < kVariants; ++v) {
+        counts[v] = countInstructions(layout, *scenes[v], passes[v], counter);
+    }
+    if (!counter.ok()) {
+        std::printf("%-22s %s\n", layout.name, counter.error().c_str());
+        return false;
+    }
+    if (!vtest::sameBytes(*scenes[kLibrary], *scenes[kLiteral]) ||
+        !vtest::sameBytes(*scenes[kFloor], *scenes[kLiteral])) {
+        std::printf("%-22s the passes' scenes differ\n", layout.name);
+        return false;
+    }
+    const Instructions& literal = counts[kLiteral];
+    std::printf("%-22s %8.1f %8.1f %8.1f %7.3f %7.3f %8.1f %8.1f %8.1f %7.3f %7.3f\n", layout.name,
+                counts[kLibrary].step / 1e3, literal.step / 1e3, counts[kFloor].step / 1e3,
+                counts[kLibrary].step / literal.step, counts[kFloor].step / literal.step,
+                counts[kLibrary].pass / 1e3, literal.pass / 1e3, counts[kFloor].pass / 1e3,
+                counts[kLibrary].pass / literal.pass, counts[kFloor].pass / literal.pass);
+    std::fflush(stdout);
+    return true;
+}
+
 // While it lives, the process runs on one core: `wanted`, or with -1 the one it runs on now.
 // Its former cores come back afterwards, for the frame benchmarks: Mesa's rasteriser runs a
 // thread per core.
@@ -222,7 +295,8 @@ class OneCore {
 #endif
 };
 
-void printConditions(int rounds, int cpu) {
+// The date, the machine, how the figures are taken and the load, above a table.
+void printConditions(const std::string& how) {
     char date[64];
     std::time_t now = std::time(nullptr);
     std::strftime(date, sizeof date, "%Y-%m-%d %H:%M UTC", std::gmtime(&now));
@@ -230,14 +304,8 @@ void printConditions(int rounds, int cpu) {
     uname(&machine);
     double load[3] = {0.0, 0.0, 0.0};
     getloadavg(load, 3);
-    std::printf("%s, %s %s, %d rounds of %d frames, ", date, machine.sysname, machine.machine,
-                rounds, kReplayFrames);
-    if (cpu >= 0) {
-        std::printf("pinned to cpu %d", cpu);
-    } else {
-        std::printf("not pinned");
-    }
-    std::printf(", load average %.2f %.2f %.2f\n\n", load[0], load[1], load[2]);
+    std::printf("%s, %s %s, %s, load average %.2f %.2f %.2f\n\n", date, machine.sysname,
+                machine.machine, how.c_str(), load[0], load[1], load[2]);
 }
 
 // Whether a layout is among the comma-separated names (all when the list is empty).
@@ -269,7 +337,10 @@ std::string unknownLayout(const std::string& names) {
 
 bool runRatios(int rounds, const std::string& names, int wantedCpu) {
     OneCore core(wantedCpu);
-    printConditions(rounds, core.cpu());
+    printConditions(std::to_string(rounds) + " rounds of " + std::to_string(kReplayFrames) +
+                    " frames, " +
+                    (core.cpu() >= 0 ? "pinned to cpu " + std::to_string(core.cpu())
+                                     : std::string("not pinned")));
     std::printf(
         "Microseconds per step (medians); ratios to the literal step: median (10th-90th "
         "percentile)\n");
@@ -279,6 +350,27 @@ bool runRatios(int rounds, const std::string& names, int wantedCpu) {
     for (int k = 0; k < vtest::kLayoutCount; ++k) {
         if (chosen(names, vtest::kLayouts[k].name)) {
             agree = measure(vtest::kLayouts[k], rounds) && agree;
+        }
+    }
+    std::printf("\n");
+    return agree;
+}
+
+bool runInstructions(const std::string& names) {
+    InstructionCounter counter;
+    if (!counter.ok()) {
+        std::fprintf(stderr, "step_benchmark: %s\n", counter.error().c_str());
+        return false;
+    }
+    printConditions("instructions by " + std::string(counter.source()) + ", one replay of " +
+                    std::to_string(kReplayFrames) + " frames");
+    std::printf("Thousands of instructions per step, and their ratios to the literal step\n");
+    std::printf("%-22s %8s %8s %8s %7s %7s %8s %8s %8s %7s %7s\n", "layout", "library", "literal",
+                "floor", "lib/lit", "flo/lit", "pass: lib", "lit", "floor", "lib/lit", "flo/lit");
+    bool agree = true;
+    for (int k = 0; k < vtest::kLayoutCount; ++k) {
+        if (chosen(names, vtest::kLayouts[k].name)) {
+            agree = countLayout(vtest::kLayouts[k], counter) && agree;
         }
     }
     std::printf("\n");
@@ -334,6 +426,19 @@ bool takeFlag(int& argc, char** argv, const char* name, std::string& value) {
     return false;
 }
 
+// Takes `--name` out of the arguments; true if it was there.
+bool takeSwitch(int& argc, char** argv, const char* name) {
+    std::string word = std::string("--") + name;
+    for (int i = 1; i < argc; ++i) {
+        if (word == argv[i]) {
+            std::copy(argv + i + 1, argv + argc, argv + i);
+            --argc;
+            return true;
+        }
+    }
+    return false;
+}
+
 // Reads a whole number from low to high; false if the text is anything else.
 bool parseCount(const std::string& text, long low, long high, long& value) {
     char* end = nullptr;
@@ -350,6 +455,7 @@ int main(int argc, char** argv) {
     takeFlag(argc, argv, "rounds", roundsFlag);
     takeFlag(argc, argv, "cpu", cpuFlag);
     takeFlag(argc, argv, "layouts", names);
+    const bool counting = takeSwitch(argc, argv, "instructions");
     long rounds = 0, cpu = 0;
     if (!parseCount(roundsFlag, 0, 1000000, rounds)) {
         std::fprintf(stderr, "step_benchmark: --rounds takes a count, not '%s'\n",
@@ -369,6 +475,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 2;
+    }
+    if (counting) {
+        return runInstructions(names) ? 0 : 1;
     }
     if (rounds > 0 && !runRatios(static_cast<int>(rounds), names, static_cast<int>(cpu))) {
         return 1;

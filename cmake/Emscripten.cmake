@@ -1,5 +1,5 @@
 # The web platform, for a build with Emscripten (emcmake cmake): OpenGL ES 2.0 is WebGL 1, and
-# small stand-ins in hosts/web/ take the place of the JNI header and the Android log.
+# small stand-ins in cmake/web/ take the place of the JNI header and the Android log.
 
 target_link_options(
     vantoquell_gles
@@ -12,13 +12,13 @@ target_link_options(
     -sMAX_WEBGL_VERSION=1)
 
 # The stand-in log writes each line to the browser's console.
-add_library(vantoquell_web_log STATIC ${PROJECT_SOURCE_DIR}/hosts/web/android_log.cpp)
-target_include_directories(vantoquell_web_log PUBLIC ${PROJECT_SOURCE_DIR}/hosts/web/include)
+add_library(vantoquell_web_log STATIC ${CMAKE_CURRENT_LIST_DIR}/web/android_log.cpp)
+target_include_directories(vantoquell_web_log PUBLIC ${CMAKE_CURRENT_LIST_DIR}/web/include)
 target_link_libraries(vantoquell_web_log PRIVATE vantoquell_options)
 target_link_libraries(vantoquell_log INTERFACE vantoquell_web_log)
 
 # The stand-in JNI header: the types the bridge's declarations use.
-target_include_directories(vantoquell_jni_headers INTERFACE ${PROJECT_SOURCE_DIR}/hosts/web/include)
+target_include_directories(vantoquell_jni_headers INTERFACE ${CMAKE_CURRENT_LIST_DIR}/web/include)
 
 # Test programs run under Node. Emscripten's own choice passes an option that Node 20 rejects,
 # and Node 20 has a fetch that Emscripten's loader of this version takes for a browser's, which

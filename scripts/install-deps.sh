@@ -5,7 +5,6 @@
 #   scripts/install-deps.sh            what make test, make preview and the desktop suites need
 #   scripts/install-deps.sh --arm      also the arm64 and armhf cross builds run under qemu-user
 #   scripts/install-deps.sh --fuzz     also clang's libFuzzer runtime
-#   scripts/install-deps.sh --valgrind also valgrind
 #   scripts/install-deps.sh --web      also Emscripten, for the web page and its Node tests
 #   scripts/install-deps.sh --browser  also Chromium and npm, for the page's browser test
 set -euo pipefail
@@ -20,6 +19,7 @@ packages=(
     glslang-tools
     libpng-dev libwebp-dev libglfw3-dev
     xvfb xdotool xauth
+    valgrind
 )
 # The platform and test libraries of each cross architecture, from Debian's multiarch.
 cross_libraries=(
@@ -37,7 +37,6 @@ for set in "$@"; do
         done
         ;;
     --fuzz) packages+=(libclang-rt-14-dev) ;;
-    --valgrind) packages+=(valgrind) ;;
     # GoogleTest's source (googletest) is built for the web.
     --web) packages+=(emscripten googletest) ;;
     --browser)
@@ -46,7 +45,7 @@ for set in "$@"; do
         command -v npm >/dev/null || packages+=(npm)
         ;;
     *)
-        echo "usage: $0 [--arm] [--fuzz] [--valgrind] [--web] [--browser]" >&2
+        echo "usage: $0 [--arm] [--fuzz] [--web] [--browser]" >&2
         exit 2
         ;;
     esac

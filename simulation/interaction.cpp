@@ -12,17 +12,19 @@
 //
 // - The reach test is the same float expression on the same values. A squared distance below
 //   r * r needs |dx| < r and |dy| < r in exact arithmetic (rounding is monotone and r is exact),
-//   and the cells looked at hold every point that close on both axes (Axis::span).
+//   and the cells looked at hold every point that close on both axes (Axis::near, and
+//   Axis::span for the touch points).
 // - Nothing a slot was binned by moves during the pass: separation, feeding and touch points
 //   change velocities, energies and pulse times. The one coordinate written is the x of an
-//   eaten particle, which becomes kVacant, out of every live microbe's reach; the reach test is
-//   made on the current values, so a particle eaten earlier in the pass is skipped, as in the
+//   eaten particle, which becomes kVacant, out of every live microbe's reach; a particle whose
+//   x is no longer the binned one has been eaten earlier in the pass and is skipped, as in the
 //   literal scan. A microbe's own scan never revisits a particle it has passed, so its partners
 //   are the lowest slots in reach when its scan begins.
 // - The grids cover the box that holds the binned microbes (the food grid that box widened by
-//   the food's reach: food outside it is out of every microbe's reach and left out).
-//   Coordinates beyond a grid are clamped into its border cells before any conversion to an
-//   integer, which keeps the order of cells the order of coordinates; NaN and infinite
+//   the food's reach: food outside it is out of every microbe's reach and left out), so every
+//   binned point and every query lies in its grid's box; a touch point may lie anywhere, and
+//   its coordinates beyond the grid are clamped into the border cells before any conversion to
+//   an integer. Both keep the order of cells the order of coordinates. NaN and infinite
 //   coordinates are never in reach of anything (every difference with them is NaN or
 //   infinite), so they are not binned at all, and a live microbe with one meets nobody.
 //
@@ -51,10 +53,15 @@ static_assert(kMaxPairs == kMaxFoodMet, "one buffer size serves both caps");
 // narrower than kMinCellOfReach reaches. Measured on a typical and a crowded pond, narrower
 // cells (down to a quarter of the reach) and other densities (from 1 to 8 cells a slot) made
 // no difference beyond the noise: what narrower cells save in candidates they spend in cells.
+// A cell a little wider than the reach keeps the cells in reach of a point from reaching below
+// the grid's first cell (Axis::near).
 constexpr int kMaxCellsPerAxis = 64;
 constexpr int kMaxCells = kMaxCellsPerAxis * kMaxCellsPerAxis;
 constexpr double kCellsPerEntry = 2.0;
-constexpr double kMinCellOfReach = 1.0;
+constexpr double kMinCellOfReach = 1.0 + 1e-6;
+// More than the rounding error of a coordinate's place in its cell, which is below 1e-13 cells
+// in a grid of at most 64 cells a side (Axis::near).
+constexpr double kPlaceSlack = 1e-9;
 constexpr int kMaxEntries = kMaxFood > kMaxMicrobes ? kMaxFood : kMaxMicrobes;
 static_assert(kMaxTouchPoints <= 16, "touch points are a 16-bit mask per cell");
 // A row of a query block with at most this many entries is tested without branching.
@@ -85,15 +92,24 @@ struct Axis {
     double origin = 0.0;
     double scale = 0.0;
     int cells = 1;
+    // The reach of a query in cells, a little more (below 1: the cells are wider than it).
+    double reach = 0.0;
 
-    void divide(double low, double span, double side) {
+    void divide(double low, double span, double side, float reachUnits) {
         double fit = span / side;
         origin = low;
         cells = fit < 1.0 ? 1 : fit < kMaxCellsPerAxis ? static_cast<int>(fit) : kMaxCellsPerAxis;
         scale = static_cast<double>(cells) / span;
+        reach = static_cast<double>(reachUnits) * scale + kPlaceSlack;
     }
 
-    // The cell of a coordinate, clamped to the border cells; v is not NaN. Never decreases as
+    // The place of v in cells, and its cell, for v from origin to origin + span: the binned
+    // coordinates, and the queries (all in the grid's box). The conversion truncates a number
+    // from 0 to just above `cells`. Agrees with cellOf there.
+    double placeOf(float v) const { return (static_cast<double>(v) - origin) * scale; }
+    int cellAt(double place) const { return std::min(static_cast<int>(place), cells - 1); }
+
+    // The cell of any coordinate, clamped to the border cells; v is not NaN. Never decreases as
     // v grows. Clamped before the conversion, which then truncates a positive number: floor
     // itself would be a library call on a baseline x86-64.
     int cellOf(double v) const {
@@ -111,9 +127,22 @@ struct Axis {
     // with |p - v| < reach lies strictly between v - reach and v + reach; rounding to double
     // is monotone and the ends round to doubles no further in than p, so the cell of p is
     // between the cells of the rounded ends.
-    void span(float v, float reach, int& low, int& high) const {
-        low = cellOf(static_cast<double>(v) - static_cast<double>(reach));
-        high = cellOf(static_cast<double>(v) + static_cast<double>(reach));
+    void span(float v, float reachUnits, int& low, int& high) const {
+        low = cellOf(static_cast<double>(v) - static_cast<double>(reachUnits));
+        high = cellOf(static_cast<double>(v) + static_cast<double>(reachUnits));
+    }
+
+    // The cell of v, from origin to origin + span, and the cells that hold every binned
+    // coordinate closer than the grid's reach to it. With u the place of v, a binned point p in
+    // reach has its exact place within reach * scale of u, and the computed places (rounded
+    // three times from a place below 65) err by less than 1e-13, which kPlaceSlack covers: so
+    // the place of p lies between u - reach and u + reach, and truncation keeps that order. As
+    // reach is below 1, the lowest cell is never below 0.
+    void near(float v, int& low, int& cell, int& high) const {
+        double u = placeOf(v);
+        cell = cellAt(u);
+        low = static_cast<int>(u - reach);
+        high = cellAt(u + reach);
     }
 };
 
@@ -174,70 +203,71 @@ struct Block {
 // A box of scene coordinates, ends included.
 struct Box {
     double left, bottom, right, top;
-
-    bool holds(float px, float py) const {
-        double x = static_cast<double>(px);
-        double y = static_cast<double>(py);
-        return x >= left && x <= right && y >= bottom && y <= top;
-    }
 };
 
 // Slots sorted by cell, row by row, each cell's slots in ascending slot order: the entries of
-// cell c are entries[first[c]] up to entries[first[c + 1]].
+// cell c are entries[first[c]] up to entries[first[c + 1]]. Filled in three steps: divide()
+// over a box; binIfInside() each slot, or take() each slot before and binTaken() after;
+// sort().
 struct Grid {
     Axis x, y;
+    double xEnd = 0.0, yEnd = 0.0;  // the places of the box's right and top ends
     int count = 0;
     short first[kMaxCells + 1] = {};
     Entry entries[kMaxEntries] = {};
     Entry pending[kMaxEntries] = {};
     short cellOfPending[kMaxEntries] = {};
 
+    // Divides a box into cells for queries of the given reach, about kCellsPerEntry cells for
+    // each of `expected` entries, every cell empty.
+    void divide(const Box& box, float reach, int expected) {
+        const double narrowest = kMinCellOfReach * static_cast<double>(reach);
+        double width = std::fmax(box.right - box.left, narrowest);
+        double height = std::fmax(box.top - box.bottom, narrowest);
+        double side =
+            std::fmax(std::sqrt(width * height / (kCellsPerEntry * (expected + 1))), narrowest);
+        x.divide(box.left, width, side, reach);
+        y.divide(box.bottom, height, side, reach);
+        xEnd = (box.right - x.origin) * x.scale;
+        yEnd = (box.top - y.origin) * y.scale;
+        std::memset(first, 0, sizeof(short) * static_cast<size_t>(x.cells * y.cells + 1));
+    }
+
+    // The cell of a point in the box.
     int cellAt(float px, float py) const {
-        return y.cellOf(static_cast<double>(py)) * x.cells + x.cellOf(static_cast<double>(px));
+        return y.cellAt(y.placeOf(py)) * x.cells + x.cellAt(x.placeOf(px));
     }
 
-    // Takes the slots of records for which binned(record) holds, in slot order.
-    template <typename Record, int N, typename Binned>
-    void collect(const Record (&records)[N], Binned binned) {
-        count = 0;
-        for (int s = 0; s < N; ++s) {
-            const Record& r = records[s];
-            if (binned(r)) {
-                pending[count++] = {r.x, r.y, s};
-            }
-        }
-    }
+    // Takes a slot to bin in a box not yet divided; binTaken() bins it.
+    void take(float px, float py, int slot) { pending[count++] = {px, py, slot}; }
 
-    // The box that holds the collected slots, whose coordinates are finite; count > 0.
-    Box bounds() const {
-        float left = pending[0].x, right = left, bottom = pending[0].y, top = bottom;
-        for (int e = 1; e < count; ++e) {
-            left = std::min(left, pending[e].x);
-            right = std::max(right, pending[e].x);
-            bottom = std::min(bottom, pending[e].y);
-            top = std::max(top, pending[e].y);
-        }
-        return {static_cast<double>(left), static_cast<double>(bottom), static_cast<double>(right),
-                static_cast<double>(top)};
-    }
-
-    // Sorts the collected slots into cells over the box, for queries of the given reach.
-    // Returns the work done, in slot tests.
-    long sort(const Box& box, float reach) {
-        double width = std::fmax(box.right - box.left, static_cast<double>(reach));
-        double height = std::fmax(box.top - box.bottom, static_cast<double>(reach));
-        double side = std::fmax(std::sqrt(width * height / (kCellsPerEntry * (count + 1))),
-                                kMinCellOfReach * static_cast<double>(reach));
-        x.divide(box.left, width, side);
-        y.divide(box.bottom, height, side);
-
-        int cells = x.cells * y.cells;
-        std::memset(first, 0, sizeof(short) * static_cast<size_t>(cells + 1));
+    // Bins the slots taken, which all lie in the box divided.
+    void binTaken() {
         for (int e = 0; e < count; ++e) {
-            int c = cellAt(pending[e].x, pending[e].y);
+            const int c = cellAt(pending[e].x, pending[e].y);
             cellOfPending[e] = static_cast<short>(c);
             ++first[c];
         }
+    }
+
+    // Bins a slot at (px, py) if it lies in the box. The test is made on its places, which keep
+    // the order of coordinates: every point of the box passes, and one that passes lies in
+    // the grid's cells (a point just outside that rounds onto the box's end is binned too,
+    // which finds nothing new). NaN and infinite coordinates never pass.
+    void binIfInside(float px, float py, int slot) {
+        const double u = x.placeOf(px);
+        const double v = y.placeOf(py);
+        if (u >= 0.0 && u <= xEnd && v >= 0.0 && v <= yEnd) {
+            const int c = y.cellAt(v) * x.cells + x.cellAt(u);
+            pending[count] = {px, py, slot};
+            cellOfPending[count++] = static_cast<short>(c);
+            ++first[c];
+        }
+    }
+
+    // Sorts the binned slots into their cells. Returns the work done, in slot tests.
+    long sort() {
+        const int cells = x.cells * y.cells;
         // first[c] becomes the end of cell c; filling backwards moves it to the cell's start
         // and leaves each cell's slots ascending.
         for (int c = 1; c < cells; ++c) {
@@ -258,37 +288,46 @@ struct Grid {
         return b;
     }
 
-    // How many entries a block holds.
-    int entriesIn(Block b) const {
+    // The cells that hold every binned point closer than the grid's reach to (px, py), which lies
+    // in the grid's box, and the cell of (px, py) itself.
+    Block near(float px, float py, int& cell) const {
+        Block b;
+        int cx, cy;
+        x.near(px, b.x0, cx, b.x1);
+        y.near(py, b.y0, cy, b.y1);
+        cell = cy * x.cells + cx;
+        return b;
+    }
+
+    // Whether a block holds at least `least` entries: first bounded by all the entries, then by
+    // the entries from its first cell to its last, which include the cells between its rows.
+    bool holdsAtLeast(Block b, int least) const {
+        if (count < least ||
+            first[b.y1 * x.cells + b.x1 + 1] - first[b.y0 * x.cells + b.x0] < least) {
+            return false;
+        }
         int n = 0;
         for (int row = b.y0; row <= b.y1; ++row) {
             n += first[row * x.cells + b.x1 + 1] - first[row * x.cells + b.x0];
         }
-        return n;
+        return n >= least;
     }
 
-    // Offers to lowest the slots from minSlot up of a block's entries that are in reach:
-    // near(entry) holds, and then confirm(slot). A short run of a row's entries is tested
-    // without branching, the confirmation kept for the few that are near; a long one cell by
-    // cell, in ascending slot order from minSlot, leaving a cell as soon as no higher slot can
-    // be among the lowest. Returns the work done, in slot tests.
-    template <typename Near, typename Confirm>
-    long offerInReach(Block b, int minSlot, Near near, Confirm confirm, LowestSlots& lowest) const {
-        long work = 0;
+    // Offers to lowest the entries of a block for which inReach(entry) holds, which only slots
+    // from minSlot up do. A short run of a row's entries is tested entry by entry; a long one
+    // cell by cell, in ascending slot order from minSlot, leaving a cell as soon as no higher
+    // slot can be among the lowest. Returns the work done, in slot tests.
+    template <typename InReach>
+    int offerInReach(Block b, int minSlot, InReach inReach, LowestSlots& lowest) const {
+        int work = b.y1 - b.y0 + 1;
         for (int row = b.y0; row <= b.y1; ++row) {
-            int begin = first[row * x.cells + b.x0];
-            int end = first[row * x.cells + b.x1 + 1];
-            work += 1 + (end - begin);
+            const int begin = first[row * x.cells + b.x0];
+            const int end = first[row * x.cells + b.x1 + 1];
+            work += end - begin;
             if (end - begin <= kShortRun) {
-                int found[kShortRun];
-                int n = 0;
-                for (int e = begin; e < end; ++e) {
-                    found[n] = entries[e].slot;
-                    n += ((entries[e].slot >= minSlot) & near(entries[e])) ? 1 : 0;
-                }
-                for (int k = 0; k < n; ++k) {
-                    if (confirm(found[k])) {
-                        lowest.offer(found[k]);
+                for (const Entry* e = entries + begin; e < entries + end; ++e) {
+                    if (inReach(*e)) {
+                        lowest.offer(e->slot);
                     }
                 }
                 continue;
@@ -304,7 +343,7 @@ struct Grid {
                         e, cellEnd, [minSlot](const Entry& en) { return en.slot < minSlot; });
                 }
                 for (; e < cellEnd && lowest.wantsAbove(e->slot); ++e) {
-                    if (near(*e) && confirm(e->slot)) {
+                    if (inReach(*e)) {
                         lowest.offer(e->slot);
                     }
                 }
@@ -389,34 +428,41 @@ void feed(Scene& scene, Microbe& m, const LowestSlots& met, float now) {
 void separateThroughGrid(Scene& scene, int i, Cost& cost) {
     const Microbe& m = scene.microbes[i];
     LowestSlots partners;
-    Block b = microbeGrid.around(m.x, m.y, kSeparationReach);
-    if (2 * microbeGrid.entriesIn(b) >= kMaxMicrobes - (i + 1)) {
+    int cell;
+    Block b = microbeGrid.near(m.x, m.y, cell);
+    if (microbeGrid.holdsAtLeast(b, (kMaxMicrobes - i) / 2)) {
         scanHigherMicrobes(scene, i, partners);
         cost.grids += partners.literalCost(i + 1, kMaxMicrobes);
     } else {
         cost.grids += microbeGrid.offerInReach(
-            b, i + 1, [&](const Entry& e) { return distance2(m, e.x, e.y) < kSeparationReach2; },
-            [](int) { return true; }, partners);
+            b, i + 1,
+            [&](const Entry& e) {
+                return e.slot > i && distance2(m, e.x, e.y) < kSeparationReach2;
+            },
+            partners);
     }
     cost.literal += partners.literalCost(i + 1, kMaxMicrobes);
     separate(scene, i, partners);
 }
 
-// A particle that is near where it was binned is in reach unless it has been eaten since,
-// which moved it to kVacant: its current place is the one tested.
-void feedThroughGrid(Scene& scene, Microbe& m, float now, Cost& cost) {
+// A particle that is near where it was binned is in reach unless it has been eaten since, which
+// moved its x to kVacant, more than 1000 units below any live microbe's x (kLiveThreshold): out
+// of reach. So a particle near where it was binned is in reach while its x is the binned one.
+// `b` holds the food in reach of m.
+void feedThroughGrid(Scene& scene, Microbe& m, Block b, float now, Cost& cost) {
     if (isSated(m)) {
         return;
     }
     LowestSlots met;
-    Block b = foodGrid.around(m.x, m.y, kFoodReach);
-    if (2 * foodGrid.entriesIn(b) >= kMaxFood) {
+    if (foodGrid.holdsAtLeast(b, kMaxFood / 2)) {
         scanFood(scene, m, met);
         cost.grids += met.literalCost(0, kMaxFood);
     } else {
         cost.grids += foodGrid.offerInReach(
-            b, 0, [&](const Entry& e) { return distance2(m, e.x, e.y) < kFoodReach2; },
-            [&](int k) { return distance2(m, scene.food[k].x, scene.food[k].y) < kFoodReach2; },
+            b, 0,
+            [&](const Entry& e) {
+                return distance2(m, e.x, e.y) < kFoodReach2 && scene.food[e.slot].x == e.x;
+            },
             met);
     }
     cost.literal += met.literalCost(0, kMaxFood);
@@ -470,37 +516,63 @@ long scanEverySlot(Scene& scene, float now) {
 // The pass through the grids.
 Cost searchGrids(Scene& scene, float now) {
     Cost cost = {0, kMaxMicrobes + kMaxFood};
-    microbeGrid.collect(scene.microbes,
-                        [](const Microbe& m) { return isLive(m) && finite(m.x, m.y); });
-    if (microbeGrid.count == 0) {
-        // No microbe can meet anything; the literal scan would test every slot for each.
-        for (const Microbe& m : scene.microbes) {
-            cost.literal += isLive(m) ? kMaxMicrobes + kMaxFood : 0;
-        }
-        return cost;
-    }
-    const Box microbes = microbeGrid.bounds();
-    cost.grids += microbeGrid.sort(microbes, kSeparationReach);
-    // Food outside the microbes' box widened by the reach is in nobody's reach. The widened
-    // ends are rounded no further in than any float in reach (Axis::span).
-    const double reach = static_cast<double>(kFoodReach);
-    const Box feeding = {microbes.left - reach, microbes.bottom - reach, microbes.right + reach,
-                         microbes.top + reach};
-    foodGrid.collect(scene.food, [&feeding](const Food& f) { return feeding.holds(f.x, f.y); });
-    cost.grids += foodGrid.sort(feeding, kFoodReach);
-    touchMasks.build(foodGrid, scene.touchPoints, now);
-    for (int i = 0; i < kMaxMicrobes; ++i) {
-        Microbe& m = scene.microbes[i];
+    // The live microbes with finite coordinates, and their box. A live microbe with a NaN or
+    // infinite coordinate meets nobody; the literal scan would test every slot above it and
+    // every food slot.
+    float left = 0.0f, right = 0.0f, bottom = 0.0f, top = 0.0f;
+    microbeGrid.count = 0;
+    for (int s = 0; s < kMaxMicrobes; ++s) {
+        const Microbe& m = scene.microbes[s];
         if (!isLive(m)) {
             continue;
         }
         if (!finite(m.x, m.y)) {
-            cost.literal += kMaxMicrobes - (i + 1) + kMaxFood;
+            cost.literal += kMaxMicrobes - (s + 1) + kMaxFood;
             continue;
         }
+        const bool firstOne = microbeGrid.count == 0;
+        left = firstOne ? m.x : std::min(left, m.x);
+        right = firstOne ? m.x : std::max(right, m.x);
+        bottom = firstOne ? m.y : std::min(bottom, m.y);
+        top = firstOne ? m.y : std::max(top, m.y);
+        microbeGrid.take(m.x, m.y, s);
+    }
+    if (microbeGrid.count == 0) {
+        return cost;
+    }
+    const Box microbes = {static_cast<double>(left), static_cast<double>(bottom),
+                          static_cast<double>(right), static_cast<double>(top)};
+    microbeGrid.divide(microbes, kSeparationReach, microbeGrid.count);
+    microbeGrid.binTaken();
+    cost.grids += microbeGrid.sort();
+    // Food outside the microbes' box widened by the reach is in nobody's reach. The widened
+    // ends are rounded no further in than any float in reach (Axis::span). The food is binned
+    // as it is counted, so the cells are fitted to the count of the pass before. Food that is
+    // not live (vacant slots among it) lies at or below kLiveThreshold, left of the box unless
+    // the box reaches there.
+    const double reach = static_cast<double>(kFoodReach);
+    const Box feeding = {microbes.left - reach, microbes.bottom - reach, microbes.right + reach,
+                         microbes.top + reach};
+    foodGrid.divide(feeding, kFoodReach, foodGrid.count);
+    foodGrid.count = 0;
+    const bool deadFoodInBox = feeding.left <= static_cast<double>(kLiveThreshold);
+    for (int s = 0; s < kMaxFood; ++s) {
+        const Food& f = scene.food[s];
+        if (isLive(f) || deadFoodInBox) {
+            foodGrid.binIfInside(f.x, f.y, s);
+        }
+    }
+    cost.grids += foodGrid.sort();
+    touchMasks.build(foodGrid, scene.touchPoints, now);
+    // The microbes taken, in slot order: they do not move during the pass.
+    for (int e = 0; e < microbeGrid.count; ++e) {
+        const int i = microbeGrid.pending[e].slot;
+        Microbe& m = scene.microbes[i];
+        int cell;
+        const Block food = foodGrid.near(m.x, m.y, cell);
         separateThroughGrid(scene, i, cost);
-        feedThroughGrid(scene, m, now, cost);
-        fleeTouchPoints(scene, m, touchMasks.masks[foodGrid.cellAt(m.x, m.y)]);
+        feedThroughGrid(scene, m, food, now, cost);
+        fleeTouchPoints(scene, m, touchMasks.masks[cell]);
     }
     return cost;
 }

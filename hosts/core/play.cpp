@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "support/host_calls.h"
+#include "hosts/core/host_calls.h"
 
 namespace {
 

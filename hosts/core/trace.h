@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "hosts/core/host_calls.h"
 #include "hosts/core/limits.h"
-#include "support/host_calls.h"
 
 // What a trace line does, named as the trace writes it: the host's own two, then the library's
 // calls, in the order of VANTOQUELL_NATIVE_METHODS (bridge/native_methods.h).

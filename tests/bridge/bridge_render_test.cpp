@@ -7,10 +7,10 @@
 #include <string>
 
 #include "bridge/bridge.h"
+#include "hosts/core/host_calls.h"
 #include "render/renderer.h"
 #include "support/calls.h"
 #include "support/context_and_log_test.h"
-#include "support/host_calls.h"
 #include "support/platform_recorder.h"
 #include "tests/bridge/bridge_support.h"
 

@@ -7,9 +7,9 @@
 #include <climits>
 
 #include "bridge/bridge.h"
+#include "hosts/core/host_calls.h"
 #include "simulation/clock.h"
 #include "simulation/world.h"
-#include "support/host_calls.h"
 #include "support/load_state.h"
 #include "support/random_control.h"
 #include "support/scenes.h"

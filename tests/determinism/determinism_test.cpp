@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "bridge/bridge.h"
-#include "support/host_calls.h"
+#include "hosts/core/host_calls.h"
 #include "support/random_control.h"
 
 namespace {

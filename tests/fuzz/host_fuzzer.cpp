@@ -27,12 +27,12 @@
 #include <memory>
 
 #include "bridge/bridge.h"
+#include "hosts/core/host_calls.h"
 #include "render/log_texts.h"
 #include "render/renderer.h"
 #include "simulation/clock.h"
 #include "simulation/world.h"
 #include "support/headless_context.h"
-#include "support/host_calls.h"
 #include "support/load_state.h"
 #include "support/random_control.h"
 #include "support/scenes.h"

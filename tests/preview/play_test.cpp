@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "support/host_calls.h"
+#include "hosts/core/host_calls.h"
 
 namespace {
 

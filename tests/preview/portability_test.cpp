@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "hosts/core/host_calls.h"
 #include "support/command_lines.h"
-#include "support/host_calls.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/host_calls.h"
+#include "hosts/core/host_calls.h"
 
 namespace {
 

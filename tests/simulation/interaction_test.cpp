@@ -610,6 +610,14 @@ TEST(InteractionPass, PartnersAtTheEdgeOfReachWhereverTheyLie) {
                     ++slot;
                 }
             }
+            // A lattice of microbes and food far around fixes the grids' boxes, so that the
+            // partners cross the borders of cells as p moves.
+            for (int k = 0; k < 16; ++k) {
+                const float lx = -1000.0f + 1000.0f * static_cast<float>(k % 4);
+                const float ly = -1000.0f + 1000.0f * static_cast<float>(k / 4);
+                vtest::putMicrobe(*library, 100 + k, lx, ly);
+                vtest::putFood(*library, 100 + k, lx, ly);
+            }
             auto literal = std::make_unique<Scene>(*library);
             interactMicrobes(*library, context);
             literalInteractMicrobes(*literal, context);

@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "hosts/core/host_calls.h"
 #include "hosts/core/view.h"
 #include "render/program.h"
-#include "support/host_calls.h"
 #include "tests/render/sprite_model.h"
 
 namespace {

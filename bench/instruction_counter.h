@@ -1,0 +1,35 @@
+// Counts the instructions the program runs between start() and stop(), a yardstick that, unlike
+// time, does not move with the load of the machine or with where the linker puts the code:
+// under callgrind (valgrind --tool=callgrind --collect-atstart=no, run in a folder it may write)
+// through its client requests, reading back the dumps it writes; elsewhere with the processor's
+// own counter, where the kernel lends one.
+#pragma once
+
+#include <string>
+
+class InstructionCounter {
+  public:
+    InstructionCounter();
+    ~InstructionCounter();
+    InstructionCounter(const InstructionCounter&) = delete;
+    InstructionCounter& operator=(const InstructionCounter&) = delete;
+
+    // Whether instructions can be counted here; if not, error() says why.
+    bool ok() const { return error_.empty(); }
+    const std::string& error() const { return error_; }
+    // "callgrind" or "hardware counter".
+    const char* source() const;
+
+    // Counting runs between start() and stop(), which may come many times.
+    void start();
+    void stop();
+    // The instructions counted since the last take (or since the counter was made), and
+    // counting starts again from zero; -1, with error() set, if the count could not be read.
+    long long take(const std::string& label);
+
+  private:
+    bool callgrind_ = false;
+    int dumps_ = 0;  // callgrind's dumps so far: the next one is part dumps_ + 1
+    int fd_ = -1;    // the hardware counter
+    std::string error_;
+};
