@@ -3,15 +3,59 @@
 #include <unistd.h>
 #include <valgrind/callgrind.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 
 #if defined(__linux__)
 #include <linux/perf_event.h>
 #include <sys/ioctl.h>
 #include <sys/syscall.h>
 #endif
+
+namespace {
+
+// Adds a callgrind dump's own costs to the object file they ran in. The dump names an object
+// "ob=(id) name" or "cob=(id) name" the first time and by "(id)" alone after; a cost line
+// ("position cost") belongs to the object of the last "ob=", except the line after "calls=",
+// which is a call's inclusive cost.
+void addByObject(std::istream& dump, std::map<std::string, long long>& byObject) {
+    std::map<std::string, std::string> names;
+    std::string object;
+    bool callCost = false;
+    std::string line;
+    while (std::getline(dump, line)) {
+        const bool ob = line.compare(0, 3, "ob=") == 0;
+        if (ob || line.compare(0, 4, "cob=") == 0) {
+            const size_t open = line.find('=') + 1;
+            const size_t close = line.find(')', open);
+            const std::string id = line.substr(
+                open, close == std::string::npos ? std::string::npos : close + 1 - open);
+            if (close != std::string::npos && close + 2 <= line.size()) {
+                names[id] = line.substr(close + 2);
+            }
+            if (ob) {
+                object = names.count(id) != 0 ? names[id] : id;
+            }
+        } else if (line.compare(0, 6, "calls=") == 0) {
+            callCost = true;
+        } else if (!line.empty() && (std::isdigit(static_cast<unsigned char>(line[0])) != 0 ||
+                                     line[0] == '+' || line[0] == '-' || line[0] == '*')) {
+            std::istringstream words(line);
+            std::string position;
+            long long cost = 0;
+            words >> position >> cost;
+            if (!callCost) {
+                byObject[object] += cost;
+            }
+            callCost = false;
+        }
+    }
+}
+
+}  // namespace
 
 InstructionCounter::InstructionCounter() {
     if (RUNNING_ON_VALGRIND) {
@@ -71,7 +115,8 @@ void InstructionCounter::stop() {
 #endif
 }
 
-long long InstructionCounter::take(const std::string& label) {
+long long InstructionCounter::take(const std::string& label,
+                                   std::map<std::string, long long>* byObject) {
     long long count = -1;
     if (callgrind_) {
         // Each dump goes to callgrind.out.PID.PART in the working folder and zeroes the counts;
@@ -85,6 +130,11 @@ long long InstructionCounter::take(const std::string& label) {
             if (line.compare(0, 7, "totals:") == 0) {
                 count = std::stoll(line.substr(7));
             }
+        }
+        if (byObject != nullptr) {
+            dump.clear();
+            dump.seekg(0);
+            addByObject(dump, *byObject);
         }
         dump.close();
         std::remove(name.c_str());

@@ -5,6 +5,7 @@
 // own counter, where the kernel lends one.
 #pragma once
 
+#include <map>
 #include <string>
 
 class InstructionCounter {
@@ -19,13 +20,16 @@ class InstructionCounter {
     const std::string& error() const { return error_; }
     // "callgrind" or "hardware counter".
     const char* source() const;
+    bool callgrind() const { return callgrind_; }
 
     // Counting runs between start() and stop(), which may come many times.
     void start();
     void stop();
     // The instructions counted since the last take (or since the counter was made), and
     // counting starts again from zero; -1, with error() set, if the count could not be read.
-    long long take(const std::string& label);
+    // Under callgrind, byObject (when given) gets them split by the file they ran in (the
+    // program, each shared library); a hardware counter cannot split them.
+    long long take(const std::string& label, std::map<std::string, long long>* byObject = nullptr);
 
   private:
     bool callgrind_ = false;

@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -356,6 +357,124 @@ bool runRatios(int rounds, const std::string& names, int wantedCpu) {
     return agree;
 }
 
+// The host's frames of a layout's replay, over and over, on a headless surface of the given
+// size: input and step, then render (or not), finished on Mesa's software rasteriser with
+// glFinish.
+class Frames {
+  public:
+    Frames(const Layout& layout, int width, int height)
+        : layout_(layout), context_(width, height), pond_(vtest::pondOf(layout)) {
+        // The pond is made before the host's scene exists: making it steps scenes of its own.
+        if (context_.ok()) {
+            host::initScene();
+            host::initRenderer();
+            vtest::restore(pond_, *scene);
+        }
+    }
+    ~Frames() {
+        if (context_.ok()) {
+            host::clearScene();
+        }
+    }
+    Frames(const Frames&) = delete;
+    Frames& operator=(const Frames&) = delete;
+
+    bool ok() const { return context_.ok(); }
+    const std::string& error() const { return context_.error(); }
+
+    void step() {
+        if (frame_ == kReplayFrames) {
+            vtest::restore(pond_, *scene);
+            frame_ = 0;
+        }
+        layout_.input(*scene, pond_, frame_++);
+        host::step(kDt);
+    }
+    void render() {
+        host::render();
+        glFinish();
+    }
+
+  private:
+    const Layout& layout_;
+    HeadlessContext context_;
+    const Pond& pond_;
+    int frame_ = 0;
+};
+
+// One frame as the host makes it. The counter step_us is the step's own time within the frame,
+// to hold against the warm steps of the ratio table: here the rasteriser has run between two
+// steps.
+void runFrames(benchmark::State& state, const Layout* layout, int width, int height) {
+    Frames frames(*layout, width, height);
+    if (!frames.ok()) {
+        state.SkipWithError(frames.error().c_str());
+        return;
+    }
+    double stepSeconds = 0.0;
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        frames.step();
+        stepSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        frames.render();
+    }
+    state.counters["step_us"] =
+        benchmark::Counter(stepSeconds * 1e6, benchmark::Counter::kAvgIterations);
+}
+
+// The instructions of a frame: the step's over one replay, and the render's over its first
+// kCountedRenders frames, after a first frame uncounted (which compiles the rasteriser's
+// shaders). Each is split into the program's own code (the library's), libm and the rest (the
+// GL driver on the calling thread, and the C library); Mesa's rasteriser threads are not
+// counted. Rendering under callgrind is slow, and a frame's render costs about the same
+// whatever the step did.
+constexpr int kCountedRenders = 10;
+
+bool countFrames(const Layout& layout, int width, int height, InstructionCounter& counter) {
+    Frames frames(layout, width, height);
+    if (!frames.ok()) {
+        std::printf("%-22s %s\n", layout.name, frames.error().c_str());
+        return false;
+    }
+    frames.step();
+    frames.render();
+    counter.take("frames uncounted");
+    std::map<std::string, long long> parts[2];
+    for (int frame = 1; frame <= kReplayFrames; ++frame) {
+        counter.start();
+        frames.step();
+        counter.stop();
+    }
+    counter.take(std::string(layout.name) + " frame step", &parts[0]);
+    for (int frame = 0; frame < kCountedRenders; ++frame) {
+        frames.step();
+        counter.start();
+        frames.render();
+        counter.stop();
+    }
+    counter.take(std::string(layout.name) + " frame render", &parts[1]);
+    const int counted[2] = {kReplayFrames, kCountedRenders};
+    std::printf("%-22s", (std::string(layout.name) + " " + std::to_string(width) + "x" +
+                          std::to_string(height))
+                             .c_str());
+    for (int p = 0; p < 2; ++p) {
+        double program = 0.0, libm = 0.0, rest = 0.0;
+        for (const auto& [object, count] : parts[p]) {
+            const double perFrame = static_cast<double>(count) / counted[p] / 1e3;
+            if (object.find("step_benchmark") != std::string::npos) {
+                program += perFrame;
+            } else if (object.find("libm.so") != std::string::npos) {
+                libm += perFrame;
+            } else {
+                rest += perFrame;
+            }
+        }
+        std::printf(" %8.1f %8.1f %8.1f", program, libm, rest);
+    }
+    std::printf("\n");
+    return counter.ok();
+}
+
 bool runInstructions(const std::string& names) {
     InstructionCounter counter;
     if (!counter.ok()) {
@@ -373,34 +492,21 @@ bool runInstructions(const std::string& names) {
             agree = countLayout(vtest::kLayouts[k], counter) && agree;
         }
     }
+    // Whole frames of the typical and the crowded pond, where chosen, and only under callgrind,
+    // which can split them.
+    const bool typical = chosen(names, vtest::kLayouts[0].name);
+    const bool crowded = chosen(names, vtest::kLayouts[1].name);
+    if (counter.callgrind() && (typical || crowded)) {
+        std::printf(
+            "\nThousands of instructions per frame, of the step and of the render: in the "
+            "program, in libm and in the rest\n");
+        std::printf("%-22s %8s %8s %8s %8s %8s %8s\n", "frame", "step", "libm", "rest", "render",
+                    "libm", "rest");
+        agree = (!typical || countFrames(vtest::kLayouts[0], 540, 960, counter)) && agree;
+        agree = (!crowded || countFrames(vtest::kLayouts[1], 1080, 1920, counter)) && agree;
+    }
     std::printf("\n");
     return agree;
-}
-
-// One frame as the host makes it: step, then render, finished on Mesa's software rasteriser.
-void runFrames(benchmark::State& state, const Layout* layout, int width, int height) {
-    HeadlessContext context(width, height);
-    if (!context.ok()) {
-        state.SkipWithError(context.error().c_str());
-        return;
-    }
-    // The pond is made before the host's scene exists: making it steps scenes of its own.
-    const Pond& pond = vtest::pondOf(*layout);
-    host::initScene();
-    host::initRenderer();
-    int frame = 0;
-    vtest::restore(pond, *scene);
-    for (auto _ : state) {
-        layout->input(*scene, pond, frame);
-        host::step(kDt);
-        host::render();
-        glFinish();
-        if (++frame == kReplayFrames) {
-            vtest::restore(pond, *scene);
-            frame = 0;
-        }
-    }
-    host::clearScene();
 }
 
 void BM_SeedScene(benchmark::State& state) {
