@@ -53,6 +53,7 @@ build: configure
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@cat $(BUILD)/coverage-android.txt
 	$(MAKE) --no-print-directory web-test
 
 sanitize: deps

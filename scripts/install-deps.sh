@@ -11,7 +11,7 @@ set -euo pipefail
 
 packages=(
     cmake make g++ clang pkg-config clang-format-14 cmake-format
-    libgtest-dev libgmock-dev libbenchmark-dev junit4
+    libgtest-dev libgmock-dev libbenchmark-dev junit4 libjacoco-java
     libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
     android-liblog-dev
     default-jdk-headless

@@ -130,11 +130,12 @@ bool checkReplaceable(const std::string& path, const std::string& target, std::s
     const std::string folder = folderOf(target);
     struct stat info;
     const bool folderExists = stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-    const long longest = folderExists ? pathconf(folder.c_str(), _PC_NAME_MAX) : -1;
+    const long named = folderExists ? pathconf(folder.c_str(), _PC_NAME_MAX) : -1;
+    const long longest = named > 0 ? named : NAME_MAX;
     const size_t nameBytes = std::filesystem::path(target).filename().string().size();
-    if (nameBytes > static_cast<size_t>(longest > 0 ? longest : NAME_MAX)) {
-        error = refused + "its name is longer than the " +
-                std::to_string(longest > 0 ? longest : NAME_MAX) + " bytes a file name may have";
+    if (nameBytes > static_cast<size_t>(longest)) {
+        error = refused + "its name is longer than the " + std::to_string(longest) +
+                " bytes a file name may have";
         return false;
     }
     if (!folderExists) {

@@ -35,6 +35,7 @@ faults=(
     'window-theme|AndroidManifest.xml|s/Theme\.NoDisplay/Theme.Translucent/|Theme.NoDisplay'
     'no-launcher|AndroidManifest.xml|/category\.LAUNCHER/d|no launcher activity'
     'literal-label|AndroidManifest.xml|0,/"@string\/app_name"/s//"Pond"/|not a string resource'
+    'not-direct-boot|AndroidManifest.xml|/directBootAware/d|direct-boot aware'
 )
 
 fail() {
@@ -163,6 +164,8 @@ grep -q 'android:permission([^)]*)="android.permission.BIND_WALLPAPER"' <<<"$ser
     fail "the wallpaper service is not bound only by the system (BIND_WALLPAPER)"
 grep -q 'android:exported([^)]*)=(type 0x12)0xffffffff' <<<"$service" ||
     fail "the wallpaper service is not exported"
+grep -q 'android:directBootAware([^)]*)=(type 0x12)0xffffffff' <<<"$service" ||
+    fail "the wallpaper service is not direct-boot aware: no pond on the lock screen before the first unlock"
 meta_resource=$(sed -n 's/.*A: android:resource([^)]*)=@\(0x[0-9a-f]*\)$/\1/p' <<<"$service")
 if [ "$(grep -c 'E: meta-data' <<<"$service")" -ne 1 ] || [ -z "$meta_resource" ] ||
     ! grep -q '"android.service.wallpaper"' <<<"$service"; then

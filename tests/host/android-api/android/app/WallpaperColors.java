@@ -15,6 +15,10 @@ public final class WallpaperColors implements android.os.Parcelable {
         throw new RuntimeException("Stub!");
     }
 
+    public static WallpaperColors fromBitmap(android.graphics.Bitmap bitmap) {
+        throw new RuntimeException("Stub!");
+    }
+
     public android.graphics.Color getPrimaryColor() { throw new RuntimeException("Stub!"); }
 
     public android.graphics.Color getSecondaryColor() { throw new RuntimeException("Stub!"); }

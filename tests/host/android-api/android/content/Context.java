@@ -11,4 +11,8 @@ public abstract class Context {
     public abstract void startActivity(Intent intent);
 
     public abstract void startActivity(Intent intent, android.os.Bundle options);
+
+    public abstract Intent registerReceiver(BroadcastReceiver receiver, IntentFilter filter);
+
+    public abstract void unregisterReceiver(BroadcastReceiver receiver);
 }

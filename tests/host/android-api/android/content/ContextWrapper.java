@@ -17,4 +17,14 @@ public class ContextWrapper extends Context {
     public void startActivity(Intent intent, android.os.Bundle options) {
         throw new RuntimeException("Stub!");
     }
+
+    @Override
+    public Intent registerReceiver(BroadcastReceiver receiver, IntentFilter filter) {
+        throw new RuntimeException("Stub!");
+    }
+
+    @Override
+    public void unregisterReceiver(BroadcastReceiver receiver) {
+        throw new RuntimeException("Stub!");
+    }
 }

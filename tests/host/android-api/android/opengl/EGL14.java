@@ -81,6 +81,8 @@ public class EGL14 {
 
     public static int eglGetError() { throw new RuntimeException("Stub!"); }
 
+    public static boolean eglReleaseThread() { throw new RuntimeException("Stub!"); }
+
     public static EGLContext eglGetCurrentContext() { throw new RuntimeException("Stub!"); }
 
     public static boolean eglQuerySurface(

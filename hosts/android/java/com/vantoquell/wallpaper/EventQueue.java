@@ -62,14 +62,17 @@ final class EventQueue {
                 }
                 event = events.poll();
             }
+            // An error (a library that cannot be linked) goes on to the host, and the event
+            // still counts as run for whoever waits for it.
             try {
                 event.run();
             } catch (RuntimeException e) {
                 reporter.report("an event for the pond failed", e);
-            }
-            synchronized (lock) {
-                ++applied;
-                lock.notifyAll();
+            } finally {
+                synchronized (lock) {
+                    ++applied;
+                    lock.notifyAll();
+                }
             }
         }
     }

@@ -10,10 +10,19 @@ final class FrameClock {
     /** What {@link #nextFrameAt()} returns for the display's next frame. */
     static final long NEXT_FRAME = Long.MIN_VALUE;
 
+    /**
+     * How much earlier than its slot an idle frame may come: more than the jitter of the
+     * display's frame times, less than a vsync interval of the fastest displays (165 Hz: 6 ms).
+     */
+    static final long JITTER_NANOS = 2_000_000L;
+
     private final long quietNanos;
     private long idlePeriodNanos;
     private boolean drawnSinceRestart;
     private long lastDrawNanos;
+    // The idle frames keep to a grid of the idle period, so that however the display's vsyncs
+    // fall, no more than the cap's frames are drawn in any second.
+    private long nextSlotNanos;
     private boolean stepping;
     private long lastStepNanos;
     // Input arrived that the next frame answers; until activeUntilNanos every frame is drawn.
@@ -30,11 +39,9 @@ final class FrameClock {
         if (idleFps <= 0) {
             throw new IllegalArgumentException("the idle frame rate must be positive: " + idleFps);
         }
-        // A frame is due a whole frame interval after the last, less an eighth for the jitter
-        // of the display's frame times: at 30 fps that draws at every second frame of a 60 Hz
-        // display and at every fourth of a 120 Hz one.
-        long frameNanos = 1_000_000_000L / idleFps;
-        idlePeriodNanos = frameNanos - frameNanos / 8;
+        // At 30 fps that draws at every second frame of a 60 Hz display, at every fourth of a
+        // 120 Hz one, and at every fifth or sixth of a 165 Hz one, 30 a second on average.
+        idlePeriodNanos = 1_000_000_000L / idleFps;
     }
 
     /** Nothing was drawn for a while: the next frame is drawn at once and steps by 0. */
@@ -58,7 +65,7 @@ final class FrameClock {
             return false; // this display frame was drawn already
         }
         return inputArrived || frameTimeNanos < activeUntilNanos
-            || frameTimeNanos - lastDrawNanos >= idlePeriodNanos;
+            || frameTimeNanos >= nextSlotNanos - JITTER_NANOS;
     }
 
     /** A frame is drawn at this time (also one that GL fails to draw). */
@@ -66,6 +73,14 @@ final class FrameClock {
         if (inputArrived) {
             inputArrived = false;
             activeUntilNanos = frameTimeNanos + quietNanos;
+        }
+        // A frame a whole period late (the first, or one after frames that followed the
+        // display) starts the grid afresh; otherwise the next slot is one period on.
+        if (!drawnSinceRestart || frameTimeNanos - nextSlotNanos >= idlePeriodNanos
+            || nextSlotNanos - frameTimeNanos > idlePeriodNanos) {
+            nextSlotNanos = frameTimeNanos + idlePeriodNanos;
+        } else {
+            nextSlotNanos += idlePeriodNanos;
         }
         drawnSinceRestart = true;
         lastDrawNanos = frameTimeNanos;
@@ -76,7 +91,7 @@ final class FrameClock {
         if (!drawnSinceRestart || followsDisplay()) {
             return NEXT_FRAME;
         }
-        return lastDrawNanos + idlePeriodNanos;
+        return nextSlotNanos - JITTER_NANOS;
     }
 
     /** The step of a frame drawn at this time, seconds. */

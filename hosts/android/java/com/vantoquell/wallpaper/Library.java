@@ -1,7 +1,16 @@
 package com.vantoquell.wallpaper;
 
-/** The library's eight methods, as PondHost calls them, so that tests can watch the calls go by. */
+/**
+ * The library's eight methods, as PondHost calls them, so that tests can watch the calls go by,
+ * and its loading.
+ */
 interface Library {
+    /**
+     * Loads the library, before any of its methods is called; throws UnsatisfiedLinkError where
+     * it cannot be found or linked, SecurityException where it may not be loaded.
+     */
+    void load();
+
     void initScene();
 
     void clearScene();
@@ -21,6 +30,11 @@ interface Library {
 
     /** The library itself. */
     Library NATIVE = new Library() {
+        @Override
+        public void load() {
+            System.loadLibrary(Native.LIBRARY);
+        }
+
         @Override
         public void initScene() {
             Native.initScene();

@@ -8,7 +8,10 @@ package com.vantoquell.wallpaper;
  * down from the top edge, x as the scene x, which is the surface x minus viewOffsetX.
  */
 public final class Native {
-    static { System.loadLibrary("vantoquell_jni"); }
+    /** The library's name, as System.loadLibrary takes it. */
+    static final String LIBRARY = "vantoquell_jni";
+
+    static { System.loadLibrary(LIBRARY); }
 
     private Native() {}
 

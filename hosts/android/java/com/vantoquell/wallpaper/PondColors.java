@@ -1,5 +1,7 @@
 package com.vantoquell.wallpaper;
 
+import java.util.Arrays;
+
 /**
  * The colours that the system's palette is seeded from: the four species of microbe, in sRGB as
  * the library draws them, on a black pond. The platform's seed picker skips colours of low
@@ -13,6 +15,13 @@ public final class PondColors {
         {238.0f / 256, 178.0f / 256, 17.0f / 256},
         {13.0f / 256, 0x1.31ff82p-1f, 57.0f / 256},
     };
+
+    /** The side of the palette's bitmap, pixels. */
+    public static final int PALETTE_SIDE = 16;
+    // How many of the bitmap's 256 pixels each species takes, most chromatic first: each more
+    // than the 5 % below which the platform drops a colour, and all together so little of the
+    // black pond that the bitmap's mean lightness stays under its dark-theme threshold (0.25).
+    private static final int[] PALETTE_PIXELS = {36, 28, 20, 14};
 
     private PondColors() {}
 
@@ -33,6 +42,23 @@ public final class PondColors {
             colors[j] = c;
         }
         return colors;
+    }
+
+    /**
+     * A small picture of the pond's palette, row by row as opaque ARGB: the species, most
+     * chromatic first and most common first, on black. The platform reads a wallpaper's colours
+     * and its dark-theme hint from such a bitmap where it takes no hints otherwise.
+     */
+    public static int[] palettePixels() {
+        int[] pixels = new int[PALETTE_SIDE * PALETTE_SIDE];
+        Arrays.fill(pixels, 0xff000000);
+        int[] species = mostChromaticFirst();
+        int at = 0;
+        for (int i = 0; i < species.length; ++i) {
+            Arrays.fill(pixels, at, at + PALETTE_PIXELS[i], species[i]);
+            at += PALETTE_PIXELS[i];
+        }
+        return pixels;
     }
 
     /** Whether the wallpaper is dark enough for the system's dark theme: the pond is black. */

@@ -23,9 +23,10 @@ import java.util.List;
  *
  * <p>Whatever a seam throws is reported and the host's own state stays true: a surface that fails
  * is dropped and made again after a back-off, only while its window is valid; the frame and wake
- * requests are asked for again; every event is run or reported, never lost. After the pond has
- * been hidden for {@link #HIDDEN_RELEASE_MILLIS}, or when the process is asked to trim its memory
- * while hidden, the surfaces and the context are let go, and the next frame makes them again.
+ * requests are asked for again; every event is run or reported, never lost. When the process is
+ * asked to trim its memory while the pond is hidden, the surfaces and the context are let go, and
+ * the next frame makes them again. A library that cannot be loaded, or a device that can never
+ * draw, is reported once and the pond is not drawn; nothing else stops.
  */
 public final class PondHost {
     /** The GL side, used on the render thread only. Any method may throw; the host recovers. */
@@ -49,9 +50,6 @@ public final class PondHost {
 
         /** Whether a surface can be made for the window now. */
         boolean isValid(Object window);
-
-        /** The rate the window's frames come at, frames a second: 0 for the display's rate. */
-        void setFrameRate(Object window, float framesPerSecond);
     }
 
     /** Runs the render thread. */
@@ -72,12 +70,6 @@ public final class PondHost {
          * need not wake the render thread.
          */
         void requestFrameAt(PondHost host, long frameTimeNanos);
-
-        /**
-         * On the render thread: have it call {@link PondHost#idle()} once, delayMillis later, in
-         * place of any idle call asked for before.
-         */
-        void requestIdle(PondHost host, long delayMillis);
 
         /** Whether the calling thread is the render thread. */
         boolean onRenderThread();
@@ -102,8 +94,12 @@ public final class PondHost {
     static final float MIDDLE = 0.5f;
     /** How long the platform waits for the first frame of a surface. */
     public static final long REDRAW_TIMEOUT_MILLIS = 500L;
-    /** How long the pond stays hidden before its surfaces and context are let go. */
-    public static final long HIDDEN_RELEASE_MILLIS = 10_000L;
+    /**
+     * How long the main thread waits for the render thread to let go of a surface that is going
+     * away: a render thread stuck in a swap on a window being removed must not hold the main
+     * thread until its touches time out.
+     */
+    public static final long RELEASE_TIMEOUT_MILLIS = 1_500L;
     // A surface that failed is tried again after this, then after twice as long, up to the last.
     private static final long FIRST_RETRY_NANOS = 100_000_000L;
     private static final long LAST_RETRY_NANOS = 5_000_000_000L;
@@ -124,7 +120,10 @@ public final class PondHost {
     private final FrameClock clock;
     private long shows;
     private boolean seeded;
+    // Nothing is drawn and the library is not called: it did not load, or GL can never draw.
     private boolean stopped;
+    private boolean loaded;
+    private boolean loadFailed;
     private Object rendererContext;
     // The scroll info the library has; a width of 0 is none. The view that the library derives
     // from it is stale until the next step.
@@ -138,7 +137,6 @@ public final class PondHost {
     private long lastFrameNanos;
     private long framePendingAt;
     private int frameRequestFaults;
-    private boolean powerSave;
 
     public PondHost(Gl gl, Pacer pacer, Reporter reporter) {
         this(gl, pacer, reporter, MAX_FPS, Library.NATIVE);
@@ -176,7 +174,9 @@ public final class PondHost {
         private float xOffset = MIDDLE;
         private boolean visible;
         private long shownAt;
-        private float frameRate = Float.NaN;
+        // Set on the main thread before the surface's release is queued: from then on the render
+        // thread neither draws nor swaps into it, even before the release runs.
+        private volatile boolean going;
         // Faults in a row, and when the surface is tried again after the last.
         private int faults;
         private long retryAt;
@@ -189,7 +189,7 @@ public final class PondHost {
                 // The same holder may come again with a new surface behind it.
                 releaseWindow(this);
                 window = newWindow;
-                frameRate = Float.NaN;
+                going = false;
                 faults = 0;
             });
         }
@@ -217,16 +217,18 @@ public final class PondHost {
         }
 
         /**
-         * The surface is going away. Returns once the render thread has let go of it, as the
-         * platform requires before the surface may be destroyed.
+         * The surface is going away. The render thread draws no more into it at once, and lets
+         * go of it; returns once it has, as the platform requires before the surface may be
+         * destroyed, or after {@link #RELEASE_TIMEOUT_MILLIS}: whether it let go in time.
          */
-        public void surfaceDestroyed() {
+        public boolean surfaceDestroyed() {
+            going = true;
             long ticket = postAttached(() -> releaseWindow(this));
             if (pacer.onRenderThread()) {
                 runEvents();
-            } else {
-                events.await(ticket, Long.MAX_VALUE);
+                return true;
             }
+            return events.await(ticket, RELEASE_TIMEOUT_MILLIS * 1_000_000L);
         }
 
         public void visibilityChanged(final boolean nowVisible) {
@@ -279,11 +281,15 @@ public final class PondHost {
             });
         }
 
-        // A pointer event reaches the pond in scene pixels, once there is a pond to reach.
+        // A pointer event reaches the pond in scene pixels, once there is a pond to reach, and
+        // only while the viewport is shown: a hidden engine's events are not the user's.
         private void pointer(final float x, final float y, final PointerCall call) {
             postAttached(() -> {
+                if (!visible) {
+                    return;
+                }
                 clock.input();
-                if (seeded && sized()) {
+                if (seeded && sized() && !stopped) {
                     passScrollInfo(this);
                     call.at(sceneXFromSurface(x, offsetPixels()), y);
                 }
@@ -292,7 +298,7 @@ public final class PondHost {
 
         private boolean sized() { return width > 0 && height > 0; }
 
-        private boolean drawable() { return visible && window != null && sized(); }
+        private boolean drawable() { return visible && window != null && !going && sized(); }
 
         /** The surface x of scene x 0: 0 on the first page, -width on the last. */
         private int offsetPixels() {
@@ -324,10 +330,7 @@ public final class PondHost {
 
     /** Battery saver went on or off: it lowers the frame rate cap while nothing moves. */
     public void setPowerSave(final boolean on) {
-        post(() -> {
-            powerSave = on;
-            clock.setIdleFps(on ? POWER_SAVE_FPS : MAX_FPS);
-        });
+        post(() -> clock.setIdleFps(on ? POWER_SAVE_FPS : MAX_FPS));
     }
 
     /** The process should use less memory: if nothing is visible, the GL side is let go now. */
@@ -344,6 +347,8 @@ public final class PondHost {
         requireRenderThread();
         try {
             applyEvents();
+        } catch (LinkageError e) {
+            stop(e);
         } finally {
             requestFrame();
         }
@@ -368,28 +373,34 @@ public final class PondHost {
                     stepped |= draw(viewport, frameTimeNanos, !stepped);
                 }
             }
+        } catch (LinkageError e) {
+            stop(e);
         } finally {
             requestFrame();
-        }
-    }
-
-    /**
-     * On the render thread, some time after the pond was hidden: if nothing is visible, the
-     * surfaces and the context are let go.
-     */
-    public void idle() {
-        requireRenderThread();
-        applyEvents();
-        if (!anyVisible()) {
-            releaseGl();
         }
     }
 
     private long post(Runnable event) { return events.post(event); }
 
     private void applyEvents() {
+        loadOnce();
         events.apply();
         releasePondIfIdle();
+    }
+
+    // The library is loaded on the render thread before its first call; a library that is not
+    // there, or may not be loaded, stops the pond instead of ending the process.
+    private void loadOnce() {
+        if (loaded || loadFailed) {
+            return;
+        }
+        try {
+            library.load();
+            loaded = true;
+        } catch (UnsatisfiedLinkError | SecurityException e) {
+            loadFailed = true;
+            stop(e);
+        }
     }
 
     private void requireRenderThread() {
@@ -467,7 +478,7 @@ public final class PondHost {
     private boolean draw(Viewport viewport, long frameTimeNanos, boolean stepFrame) {
         boolean stepped = false;
         try {
-            if (stopped || !gl.isValid(viewport.window)) {
+            if (stopped || viewport.going || !gl.isValid(viewport.window)) {
                 return false;
             }
             Object context = gl.makeCurrent(viewport.window);
@@ -479,11 +490,6 @@ public final class PondHost {
                 library.initRenderer();
                 rendererContext = context;
             }
-            float rate = clock.followsDisplay() ? 0.0f : powerSave ? POWER_SAVE_FPS : MAX_FPS;
-            if (viewport.frameRate != rate) {
-                viewport.frameRate = rate;
-                gl.setFrameRate(viewport.window, rate);
-            }
             passScrollInfo(viewport);
             if (stepFrame) {
                 step(clock.step(frameTimeNanos));
@@ -492,6 +498,9 @@ public final class PondHost {
                 step(0.0f);
             }
             library.render();
+            if (viewport.going) {
+                return stepped;
+            }
             gl.swap(viewport.window);
             viewport.faults = 0;
         } catch (UnsupportedOperationException e) {
@@ -530,16 +539,22 @@ public final class PondHost {
         }
     }
 
-    /** The GL side can never draw here: the pond stops, saying so once. */
-    private void stop(RuntimeException e) {
-        reporter.report("this device cannot draw the pond; it is no longer drawn", e);
+    /** The library or GL can never draw here: the pond stops, saying so once. */
+    private void stop(Throwable e) {
+        if (stopped) {
+            return;
+        }
+        reporter.report(e instanceof LinkageError
+                ? "the pond's library cannot be used; the pond is not drawn"
+                : "this device cannot draw the pond; it is no longer drawn",
+            e);
         stopped = true;
         releaseGl();
     }
 
     // Seeding reads the scroll info, so the pond is seeded by the first viewport that has a size.
     private void seedOnce(Viewport viewport) {
-        if (!seeded && viewport.sized()) {
+        if (!seeded && !stopped && viewport.sized()) {
             passScrollInfo(viewport);
             library.initScene();
             seeded = true;
@@ -578,15 +593,7 @@ public final class PondHost {
                 clock.restart();
             }
         }
-        boolean wasVisible = viewport.visible;
         viewport.visible = visible;
-        if (wasVisible && !anyVisible()) {
-            try {
-                pacer.requestIdle(this, HIDDEN_RELEASE_MILLIS);
-            } catch (RuntimeException e) {
-                reporter.report("cannot ask to be told when the pond has been hidden long", e);
-            }
-        }
     }
 
     private void releaseWindow(Viewport viewport) {
@@ -601,14 +608,15 @@ public final class PondHost {
         }
     }
 
-    /** Lets go of the context and every surface; the next frame makes them again. */
+    /**
+     * Lets go of the context and every surface; the next frame makes them again. A release that
+     * throws may have left the context alive: the renderer is then kept, and a context the next
+     * frame finds new gets a new one, since the library never deletes its programs.
+     */
     private void releaseGl() {
-        rendererContext = null;
-        for (Viewport v : viewports) {
-            v.frameRate = Float.NaN;
-        }
         try {
             gl.release();
+            rendererContext = null;
         } catch (RuntimeException e) {
             reporter.report("letting go of the GL context failed", e);
         }
@@ -625,8 +633,8 @@ public final class PondHost {
             return;
         }
         if (seeded) {
-            library.clearScene();
             seeded = false;
+            library.clearScene();
         }
         releaseGl();
         // A frame asked for now may never come (the render thread may end): the next viewport
@@ -654,7 +662,7 @@ public final class PondHost {
         viewStale = true;
         rendererContext = null;
         homeXOffset = MIDDLE;
-        stopped = false;
+        stopped = loadFailed;
         clock.restart();
     }
 }

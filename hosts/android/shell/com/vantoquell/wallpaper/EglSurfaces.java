@@ -5,7 +5,6 @@ import android.opengl.EGLConfig;
 import android.opengl.EGLContext;
 import android.opengl.EGLDisplay;
 import android.opengl.EGLSurface;
-import android.os.Build;
 import android.view.Surface;
 import android.view.SurfaceHolder;
 import java.util.IdentityHashMap;
@@ -16,8 +15,9 @@ import java.util.Map;
  * each engine's surface holder, all made on the render thread. Every EGL failure throws with its
  * EGL error, for the host to log and recover from: a surface that fails is destroyed (the host
  * makes it again while its Surface is valid), a lost context is dropped with its surfaces, and
- * the next frame makes a new one. A device without an ES 2.0 window config throws
- * UnsupportedOperationException.
+ * the next frame makes a new one. A display that cannot be had or initialised, or a config query
+ * that fails, is a failure like any other, tried again; only a device without an ES 2.0 window
+ * config throws UnsupportedOperationException.
  */
 final class EglSurfaces implements PondHost.Gl {
     // The window's format: 8 bits of red, green and blue and no alpha, as GLSurfaceView asks
@@ -25,7 +25,8 @@ final class EglSurfaces implements PondHost.Gl {
     private static final int[] CONFIG = {EGL14.EGL_RENDERABLE_TYPE, EGL14.EGL_OPENGL_ES2_BIT,
         EGL14.EGL_SURFACE_TYPE, EGL14.EGL_WINDOW_BIT, EGL14.EGL_RED_SIZE, 8, EGL14.EGL_GREEN_SIZE,
         8, EGL14.EGL_BLUE_SIZE, 8, EGL14.EGL_ALPHA_SIZE, 0, EGL14.EGL_NONE};
-    private static final int MAX_CONFIGS = 64;
+    // The configs asked for at first; the array grows until the driver returns fewer.
+    private static final int FIRST_CONFIGS = 64;
 
     private EGLDisplay display = EGL14.EGL_NO_DISPLAY;
     private EGLConfig config;
@@ -71,6 +72,8 @@ final class EglSurfaces implements PondHost.Gl {
         }
     }
 
+    // Lets go of the context, the surfaces and the display, and of the thread's own EGL state,
+    // so that nothing stays current on it.
     @Override
     public void release() {
         if (display.equals(EGL14.EGL_NO_DISPLAY)) {
@@ -78,6 +81,7 @@ final class EglSurfaces implements PondHost.Gl {
         }
         dropContext();
         EGL14.eglTerminate(display);
+        EGL14.eglReleaseThread();
         display = EGL14.EGL_NO_DISPLAY;
         config = null;
     }
@@ -88,24 +92,15 @@ final class EglSurfaces implements PondHost.Gl {
         return surface != null && surface.isValid();
     }
 
-    // Tells the display what the window's frames come at, so that it may run slower while the
-    // pond idles; 0 leaves the choice to the system while the user scrolls.
-    @Override
-    public void setFrameRate(Object window, float framesPerSecond) {
-        if (Build.VERSION.SDK_INT >= 30) {
-            Surface surface = ((SurfaceHolder) window).getSurface();
-            if (surface != null && surface.isValid()) {
-                surface.setFrameRate(framesPerSecond, Surface.FRAME_RATE_COMPATIBILITY_DEFAULT);
-            }
-        }
-    }
-
     private void makeContext() {
         if (display.equals(EGL14.EGL_NO_DISPLAY)) {
             EGLDisplay d = EGL14.eglGetDisplay(EGL14.EGL_DEFAULT_DISPLAY);
+            if (d == null || d.equals(EGL14.EGL_NO_DISPLAY)) {
+                throw failure("eglGetDisplay");
+            }
             int[] version = new int[2];
-            if (d.equals(EGL14.EGL_NO_DISPLAY) || !EGL14.eglInitialize(d, version, 0, version, 1)) {
-                throw new UnsupportedOperationException(message("no EGL display"));
+            if (!EGL14.eglInitialize(d, version, 0, version, 1)) {
+                throw failure("eglInitialize");
             }
             display = d;
         }
@@ -124,14 +119,20 @@ final class EglSurfaces implements PondHost.Gl {
     }
 
     // eglChooseConfig takes the sizes as minimums and sorts deeper colour first: pick the
-    // first whose sizes are exactly 8, 8, 8 and 0.
+    // first whose sizes are exactly 8, 8, 8 and 0. EGL14 takes no null array to count them
+    // with, so the array grows until the driver fills it no more.
     private EGLConfig chooseConfig() {
-        EGLConfig[] configs = new EGLConfig[MAX_CONFIGS];
+        EGLConfig[] configs;
         int[] count = new int[1];
-        if (!EGL14.eglChooseConfig(display, CONFIG, 0, configs, 0, MAX_CONFIGS, count, 0)) {
-            throw new UnsupportedOperationException(message("eglChooseConfig failed"));
-        }
-        for (int i = 0; i < Math.min(count[0], MAX_CONFIGS); ++i) {
+        int asked = FIRST_CONFIGS / 2;
+        do {
+            asked *= 2;
+            configs = new EGLConfig[asked];
+            if (!EGL14.eglChooseConfig(display, CONFIG, 0, configs, 0, asked, count, 0)) {
+                throw failure("eglChooseConfig");
+            }
+        } while (count[0] >= asked);
+        for (int i = 0; i < count[0]; ++i) {
             if (size(configs[i], EGL14.EGL_RED_SIZE) == 8
                 && size(configs[i], EGL14.EGL_GREEN_SIZE) == 8
                 && size(configs[i], EGL14.EGL_BLUE_SIZE) == 8

@@ -5,6 +5,7 @@ import android.content.ActivityNotFoundException;
 import android.content.ComponentName;
 import android.content.Intent;
 import android.os.Bundle;
+import android.widget.Toast;
 
 /**
  * The app's launcher icon: it opens the system's preview of the pond wallpaper and finishes at
@@ -14,8 +15,10 @@ public final class PondLauncherActivity extends Activity {
     @Override
     protected void onCreate(Bundle savedInstanceState) {
         super.onCreate(savedInstanceState);
-        // Where the system has neither screen there is nothing to show instead.
-        WallpaperScreens.open(this::start);
+        // Where the system has neither screen, the user is told where to find the wallpaper.
+        if (!WallpaperScreens.open(this::start)) {
+            Toast.makeText(this, R.string.set_from_settings, Toast.LENGTH_LONG).show();
+        }
         finish();
     }
 

@@ -72,7 +72,6 @@ final class HostFixture {
         boolean unsupported;
         final List<Window> releasedSurfaces = Collections.synchronizedList(new ArrayList<>());
         /** Each frame rate passed, as "window rate". */
-        final List<String> frameRates = new ArrayList<>();
         /** The seams that throw the next time they are called. */
         final Set<String> failOnce = new HashSet<>();
         /** The seams that throw every time. */
@@ -124,6 +123,8 @@ final class HostFixture {
         @Override
         public void release() {
             ++releases;
+            // A release may fail before it let go of anything, or after.
+            fault(failOnce, "release before");
             loseContext();
             fault(failOnce, "release");
             fault(failAlways, "release", false);
@@ -134,13 +135,6 @@ final class HostFixture {
             fault(failOnce, "isValid");
             fault(failAlways, "isValid", false);
             return ((Window) window).valid;
-        }
-
-        @Override
-        public void setFrameRate(Object window, float framesPerSecond) {
-            fault(failOnce, "setFrameRate");
-            fault(failAlways, "setFrameRate", false);
-            frameRates.add(window + " " + framesPerSecond);
         }
 
         /** The context goes, as a lost context does; the next frame makes another. */
@@ -171,8 +165,6 @@ final class HostFixture {
         final Semaphore woken = new Semaphore(0);
         /** The seams that throw the next time they are called. */
         final Set<String> failOnce = new HashSet<>();
-        /** The delay of the last idle call asked for; -1 for none. */
-        long idleWanted = -1;
 
         // Events are applied when a test runs a frame or the host's events.
         @Override
@@ -180,13 +172,6 @@ final class HostFixture {
             fault(failOnce, "wake");
             ++wakes;
             woken.release();
-        }
-
-        @Override
-        public void requestIdle(PondHost host, long delayMillis) {
-            check(onRenderThread(), "an idle call was asked for off the render thread");
-            fault(failOnce, "requestIdle");
-            idleWanted = delayMillis;
         }
 
         /** Whether a frame was asked for, and its earliest time (Long.MIN_VALUE: the next). */
@@ -223,6 +208,11 @@ final class HostFixture {
         final Set<String> failOnce = new HashSet<>();
         /** Run at the next clearScene, as if another thread did it meanwhile. */
         volatile Runnable atClearScene;
+        /** What loading the library throws, as on a device whose install lost it; or null. */
+        volatile Error loadError;
+        int loads;
+        /** What a touch throws, as a library without one of its methods would; or null. */
+        volatile Error linkError;
 
         private void note(String call) {
             if (!pacer.onRenderThread()) {
@@ -244,6 +234,16 @@ final class HostFixture {
         /** The calls made since the given count of calls. */
         List<String> since(int start) {
             return new ArrayList<>(calls.subList(start, calls.size()));
+        }
+
+        // Not written down with the calls: it is no call of the library's.
+        @Override
+        public void load() {
+            ++loads;
+            if (loadError != null) {
+                throw loadError;
+            }
+            Library.NATIVE.load();
         }
 
         @Override
@@ -292,6 +292,9 @@ final class HostFixture {
 
         @Override
         public void touch(float x, float y) {
+            if (linkError != null) {
+                throw linkError;
+            }
             fault(failOnce, "touch");
             note("touch " + x + " " + y);
             Library.NATIVE.touch(x, y);

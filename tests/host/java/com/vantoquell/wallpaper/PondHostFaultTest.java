@@ -32,9 +32,8 @@ public final class PondHostFaultTest {
      */
     @Test
     public void eachSeamThrowingOnceIsReportedAndThePondGoesOn() {
-        String[] glSeams = {
-            "makeCurrent", "swap", "isValid", "setFrameRate", "releaseSurface", "release"};
-        String[] pacerSeams = {"requestFrame", "requestFrameAt", "wake", "requestIdle"};
+        String[] glSeams = {"makeCurrent", "swap", "isValid", "releaseSurface", "release"};
+        String[] pacerSeams = {"requestFrame", "requestFrameAt", "wake"};
         for (String seam : concat(glSeams, pacerSeams)) {
             HostFixture f = new HostFixture();
             Window window = new Window("home", WIDTH, HEIGHT);
@@ -46,8 +45,8 @@ public final class PondHostFaultTest {
                 f.pacer.failOnce.add(seam);
             }
             // What calls every seam: a new surface behind the same holder lets go of the old
-            // one; a hide asks for the idle call; memory trimmed while hidden lets go of the
-            // context; a scroll changes the frame rate.
+            // one; memory trimmed while hidden lets go of the context; a scroll asks for every
+            // frame.
             home.surfaceCreated(window);
             home.visibilityChanged(false);
             f.host.trimMemory();
@@ -199,6 +198,85 @@ public final class PondHostFaultTest {
         home.surfaceDestroyed();
         f.detachAll(home);
         check(NativeHarness.sceneBytes() == null, "the pond outlived its engines");
+    }
+
+    /**
+     * A release that throws, trimming a hidden pond: where the context lived on, its renderer is
+     * kept (the library never deletes programs, so building them again would leave the first
+     * behind); where it went, the next frame builds one in the new context.
+     */
+    @Test
+    public void aReleaseThatThrowsKeepsTheRendererOfAContextThatLivesOn() {
+        for (String seam : new String[] {"release before", "release"}) {
+            HostFixture f = new HostFixture();
+            PondHost.Viewport home = f.shownHome();
+            f.frames(5);
+            home.visibilityChanged(false);
+            f.gl.failOnce.add(seam);
+            f.host.trimMemory();
+            f.host.runEvents();
+            home.visibilityChanged(true);
+            f.frames(5);
+            boolean lived = f.gl.context != null && f.gl.contexts == 1;
+            check(lived == seam.equals("release before"), seam + ": contexts " + f.gl.contexts);
+            check(f.log.count("initRenderer") == f.gl.contexts,
+                seam + ": " + f.log.count("initRenderer") + " renderers for " + f.gl.contexts
+                    + " contexts");
+            check(HostFixture.litPixels() > 200, seam + ": the pond was not drawn");
+            f.detachAll(home);
+        }
+    }
+
+    /** A library that cannot be loaded is reported once and never called; nothing else stops. */
+    @Test
+    public void aLibraryThatCannotBeLoadedIsNeverCalled() {
+        HostFixture f = new HostFixture();
+        f.log.loadError = new UnsatisfiedLinkError("planted: no libvantoquell_jni.so");
+        PondHost.Viewport home = f.shownHome();
+        home.touch(10.0f, 10.0f);
+        f.frames(30);
+        check(f.reports.reports.size() == 1 && f.reports.reports.get(0).contains("library"),
+            "reports " + f.reports.reports);
+        check(f.log.calls.isEmpty(), "library calls " + f.log.calls);
+        check(f.log.loads == 1, f.log.loads + " loads");
+        f.detachAll(home);
+    }
+
+    /**
+     * A library that loaded but cannot link one of its methods: the error is reported once and
+     * the pond stops, on the render thread, where it would otherwise end the process.
+     */
+    @Test
+    public void aMethodThatCannotBeLinkedStopsThePond() {
+        HostFixture f = new HostFixture();
+        PondHost.Viewport home = f.shownHome();
+        f.frames(3);
+        f.log.linkError = new UnsatisfiedLinkError("planted: touch");
+        home.touch(10.0f, 10.0f);
+        f.frames(3);
+        home.touch(20.0f, 20.0f);
+        f.frames(3);
+        check(f.reports.reports.size() == 1 && f.reports.reports.get(0).contains("library"),
+            "reports " + f.reports.reports);
+        int calls = f.log.calls.size();
+        f.frames(30);
+        check(f.log.calls.size() == calls, "the library is still called: " + f.log.since(calls));
+        f.log.linkError = null;
+        f.detachAll(home);
+    }
+
+    /** A hidden viewport's touches and motions reach nothing, not even the frame rate. */
+    @Test
+    public void aHiddenViewportsPointerEventsAreDropped() {
+        HostFixture f = new HostFixture();
+        PondHost.Viewport home = f.shownHome();
+        f.frames(3);
+        home.visibilityChanged(false);
+        home.touch(10.0f, 10.0f);
+        home.motion(20.0f, 20.0f);
+        f.host.runEvents();
+        check(f.log.count("touch") == 0 && f.log.count("motion") == 0, "calls " + f.log.calls);
+        f.detachAll(home);
     }
 
     private static boolean refused(HostFixture f) {

@@ -43,7 +43,6 @@ public final class PondHostPhoneTest {
         Window window = new Window("home", WIDTH, HEIGHT);
         PondHost.Viewport home = f.shownViewport(window);
         check(drawn(f, window, 240, VSYNC_120) == 60, "not 30 fps while idle");
-        check(f.gl.frameRates.equals(Arrays.asList("home 30.0")), "rates " + f.gl.frameRates);
         for (int i = 0; i < 60; ++i) {
             home.offsetsChanged(i / 59.0f, 0.25f);
             int before = window.frames;
@@ -56,8 +55,6 @@ public final class PondHostPhoneTest {
         }
         check(drawn(f, window, 119, VSYNC_120) == 119, "not every frame in the quiet second");
         check(drawn(f, window, 241, VSYNC_120) <= 61, "not back at the cap after a quiet second");
-        check(f.gl.frameRates.equals(Arrays.asList("home 30.0", "home 0.0", "home 30.0")),
-            "rates " + f.gl.frameRates);
         home.offsetsChanged(0.0f, 0.25f);
         check(drawn(f, window, 1, VSYNC_120) == 1 && NativeHarness.scrollInfo()[4] == 0,
             "an offset while idle was not drawn at the next frame");
@@ -118,40 +115,35 @@ public final class PondHostPhoneTest {
     }
 
     /**
-     * After the pond has been hidden long, or memory is short while it is hidden, the surfaces
-     * and the context go; the next show makes them again, with a new renderer, and the pond is
-     * as it was. A stale timer from an earlier hide lets go of nothing.
+     * Memory short while the pond is hidden lets go of the surfaces and the context; the next
+     * show makes them again, with a new renderer, and the pond is as it was. Hidden for long
+     * without a word of memory, or short of memory while shown, the context stays: coming back
+     * to the pond costs no new context and shaders.
      */
     @Test
-    public void hiddenLongEnoughLetsGoOfTheContextAndTheNextShowDrawsAgain() {
+    public void memoryShortWhileHiddenLetsGoOfTheContextAndTheNextShowDrawsAgain() {
         HostFixture f = new HostFixture();
         PondHost.Viewport home = f.shownHome();
         f.frames(10);
-        home.visibilityChanged(false);
-        f.host.runEvents();
-        check(f.pacer.idleWanted == PondHost.HIDDEN_RELEASE_MILLIS, "no timer for the hidden pond");
-        home.visibilityChanged(true);
         f.host.trimMemory();
         f.frames(3);
-        f.host.idle(); // the timer of the first hide, while the pond is shown again
         check(f.gl.releases == 0, "let go of the context while shown");
 
         home.visibilityChanged(false);
         f.host.runEvents();
+        f.display(600 * 120, VSYNC_120);
+        check(f.gl.releases == 0, "let go of the context after ten minutes hidden");
         byte[] scene = NativeHarness.sceneBytes();
-        f.host.idle();
-        check(f.gl.releases == 1 && f.gl.context == null, "the context outlived a long hide");
+        f.host.trimMemory();
+        f.host.runEvents();
+        check(f.gl.releases == 1 && f.gl.context == null,
+            "memory trimmed while hidden kept the context");
         check(Arrays.equals(NativeHarness.sceneBytes(), scene), "the pond changed while hidden");
         home.visibilityChanged(true);
         f.frames(3);
         check(
             f.gl.contexts == 2 && f.log.count("initRenderer") == 2, "no new context and renderer");
-        check(HostFixture.litPixels() > 200, "the pond was not drawn after the long hide");
-
-        home.visibilityChanged(false);
-        f.host.trimMemory();
-        f.host.runEvents();
-        check(f.gl.releases == 2, "memory trimmed while hidden kept the context");
+        check(HostFixture.litPixels() > 200, "the pond was not drawn after the trim");
         f.detachAll(home);
     }
 

@@ -615,6 +615,8 @@ public final class PondHostTest {
     public void libraryHasTheNativeMethods() {
         Set<String> natives = methods(Native.class, Modifier.STATIC | Modifier.NATIVE);
         Set<String> library = methods(Library.class, Modifier.ABSTRACT);
+        // Loading is the library's too, but no method of Native.
+        library.remove("load[]");
         check(natives.size() == 8 && library.equals(natives),
             "Library " + library + ", Native " + natives);
     }

@@ -1,0 +1,7 @@
+package android.view;
+
+public interface SurfaceHolder {
+    Surface getSurface();
+
+    android.graphics.Rect getSurfaceFrame();
+}
