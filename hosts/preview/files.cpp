@@ -33,6 +33,35 @@ std::string folderOf(const std::string& path) {
     return parent.empty() ? "." : parent;
 }
 
+namespace {
+
+// The signals that end a run from outside (kill, Ctrl-C, a closed terminal): before the run
+// ends, its temporary files are removed.
+constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+// Holds the ending signals back while it lives, so that a handler finds the list of Outputs and
+// their temporary files whole. The GL driver's threads block every signal, so the handler runs
+// on this thread.
+class EndingSignalsHeld {
+  public:
+    EndingSignalsHeld() {
+        sigset_t ending;
+        sigemptyset(&ending);
+        for (const int s : kEndingSignals) {
+            sigaddset(&ending, s);
+        }
+        pthread_sigmask(SIG_BLOCK, &ending, &saved_);
+    }
+    ~EndingSignalsHeld() { pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
+    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+  private:
+    sigset_t saved_;
+};
+
+}  // namespace
+
 bool prepareDirectory(const std::string& dir, std::string& error) {
     std::error_code code;
     std::filesystem::create_directories(dir, code);
@@ -41,6 +70,9 @@ bool prepareDirectory(const std::string& dir, std::string& error) {
         return false;
     }
     std::string probe = dir + "/.vantoquell-probe-XXXXXX";
+    // A probe is made and removed with the ending signals held, so that none ends the run
+    // between the two, before their handler is installed.
+    const EndingSignalsHeld held;
     const int fd = mkstemp(probe.data());
     if (fd < 0) {
         error = "cannot write into the folder " + dir + ": " + std::strerror(errno);
@@ -142,6 +174,7 @@ bool checkReplaceable(const std::string& path, const std::string& target, std::s
         return true;
     }
     std::string probe = temporaryPattern(target);
+    const EndingSignalsHeld held;
     const int fd = mkstemp(probe.data());
     if (fd < 0) {
         error = refused + "cannot make a file in " + folder + ": " + std::strerror(errno);
@@ -204,35 +237,6 @@ bool checkDestinations(const std::vector<std::string>& paths, std::string& error
     }
     return true;
 }
-
-namespace {
-
-// The signals that end a run from outside (kill, Ctrl-C, a closed terminal): before the run
-// ends, its temporary files are removed.
-constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
-
-// Holds the ending signals back while it lives, so that a handler finds the list of Outputs and
-// their temporary files whole. The GL driver's threads block every signal, so the handler runs
-// on this thread.
-class EndingSignalsHeld {
-  public:
-    EndingSignalsHeld() {
-        sigset_t ending;
-        sigemptyset(&ending);
-        for (const int s : kEndingSignals) {
-            sigaddset(&ending, s);
-        }
-        pthread_sigmask(SIG_BLOCK, &ending, &saved_);
-    }
-    ~EndingSignalsHeld() { pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
-    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
-    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
-
-  private:
-    sigset_t saved_;
-};
-
-}  // namespace
 
 // Every Output that lives, newest first: a plain list of pointers, which a signal handler may
 // walk at any time, even after static objects are destroyed.
