@@ -200,9 +200,13 @@ struct Instructions {
     double pass = 0.0;
 };
 
+// An uncounted replay comes first: the library's pass chooses between its grids and its scan
+// from the pass before, which is then the end of this replay, as in a pond that runs on,
+// whichever layout was played before.
 Instructions countInstructions(const Layout& layout, Scene& scene, InteractionPass pass,
                                InstructionCounter& counter) {
     Instructions per;
+    play(layout, scene, pass, [](auto step) { step(); });
     play(layout, scene, pass, [&counter](auto step) {
         counter.start();
         step();

@@ -153,6 +153,11 @@ bool replayPlanOf(const std::string& name, std::istream& trace, Plan& plan, std:
         error = name + ":" + error;
         return false;
     }
+    return replayPlanOfCalls(name, std::move(calls), plan, error);
+}
+
+bool replayPlanOfCalls(const std::string& name, std::vector<HostCall> calls, Plan& plan,
+                       std::string& error) {
     if (countRenders(calls) == 0) {
         error = name + ": the trace renders no frame";
         return false;

@@ -71,3 +71,8 @@ Plan replayPlan(std::vector<HostCall> calls);
 // The replay of the trace read from the file name. A malformed trace, or one that renders no
 // frame, gives false with error set to "NAME:LINE: what is wrong" or "NAME: what is wrong".
 bool replayPlanOf(const std::string& name, std::istream& trace, Plan& plan, std::string& error);
+
+// The replay of the calls read from the trace of that name (a trace read in slices): false with
+// error set as replayPlanOf sets it when they render no frame or make too many renderers.
+bool replayPlanOfCalls(const std::string& name, std::vector<HostCall> calls, Plan& plan,
+                       std::string& error);

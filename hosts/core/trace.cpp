@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -216,69 +217,84 @@ TextBuffer::TextBuffer(const char* text, size_t size) {
     setg(begin, begin, begin + size);
 }
 
-bool readTrace(std::istream& in, std::vector<HostCall>& calls, std::string& error) {
-    calls.clear();
+TraceReader::TraceReader(std::istream& in, std::vector<HostCall>& calls)
+    : in_(in), calls_(calls), buffer_(static_cast<size_t>(kMaxTraceLine) + 1) {
+    calls_.clear();
     // Room for as many calls as the bytes to come can hold, no line of a call being shorter than
     // "render\n": the vector never grows by copying, and pages it leaves unused are never touched.
     constexpr long long kShortestCallLine = 7;
-    const long long available = in.rdbuf()->in_avail();
+    const long long available = in_.rdbuf()->in_avail();
     if (available > 0) {
-        calls.reserve(static_cast<size_t>(std::min(available, kMaxTraceBytes) / kShortestCallLine));
+        calls_.reserve(
+            static_cast<size_t>(std::min(available, kMaxTraceBytes) / kShortestCallLine));
     }
-    long long total = 0;
-    // One line and the terminating zero getline adds, read no further than its limit.
-    std::vector<char> buffer(static_cast<size_t>(kMaxTraceLine) + 1);
-    int number = 0;
-    bool headerSeen = false;
-    bool surfaceSeen = false;
-    while (in.peek() != std::char_traits<char>::eof()) {
-        ++number;
-        if (!in.getline(buffer.data(), static_cast<std::streamsize>(buffer.size()))) {
-            error = std::to_string(number) + ": the line is longer than " +
-                    std::to_string(kMaxTraceLine) + " bytes, the most a trace line may hold";
+}
+
+bool TraceReader::read(std::size_t lines, std::string& error) {
+    for (std::size_t line = 0; line < lines && !done_; ++line) {
+        if (!readLine(error)) {
             return false;
         }
-        // gcount counts the newline too, unless the text ended first.
-        total += in.gcount();
-        if (total > kMaxTraceBytes) {
-            error = std::to_string(number) + ": the trace is longer than " +
-                    std::to_string(kMaxTraceBytes) + " bytes (64 MiB), the most a trace may hold";
-            return false;
-        }
-        const std::string line(buffer.data(),
-                               static_cast<size_t>(in.gcount() - (in.eof() ? 0 : 1)));
-        const std::vector<std::string> words = wordsOf(line);
-        if (words.empty() || words[0][0] == '#') {
-            continue;
-        }
-        if (!headerSeen) {
-            if (words.size() != 2 || words[0] + " " + words[1] != kTraceHeader) {
-                error = std::to_string(number) + ": not a trace: the first line must be '" +
-                        kTraceHeader + "'";
-                return false;
-            }
-            headerSeen = true;
-            continue;
-        }
-        HostCall call;
-        if (!parseCall(words, call, error)) {
-            error = std::to_string(number) + ": " + error;
-            return false;
-        }
-        // GL calls need the host's context, which comes with its surface.
-        if ((call.call == Call::initRenderer || call.call == Call::render) && !surfaceSeen) {
-            error = std::to_string(number) + ": " + words[0] +
-                    " before any surface line: there is no GL context yet";
-            return false;
-        }
-        surfaceSeen = surfaceSeen || call.call == Call::surface;
-        calls.push_back(call);
-    }
-    if (!headerSeen) {
-        error = "1: not a trace: it is empty";
-        return false;
     }
     return true;
+}
+
+bool TraceReader::readLine(std::string& error) {
+    if (in_.peek() == std::char_traits<char>::eof()) {
+        done_ = true;
+        if (!headerSeen_) {
+            error = "1: not a trace: it is empty";
+            return false;
+        }
+        return true;
+    }
+    ++number_;
+    // One line and the terminating zero getline adds, read no further than its limit.
+    if (!in_.getline(buffer_.data(), static_cast<std::streamsize>(buffer_.size()))) {
+        error = std::to_string(number_) + ": the line is longer than " +
+                std::to_string(kMaxTraceLine) + " bytes, the most a trace line may hold";
+        return false;
+    }
+    // gcount counts the newline too, unless the text ended first.
+    bytes_ += in_.gcount();
+    if (bytes_ > kMaxTraceBytes) {
+        error = std::to_string(number_) + ": the trace is longer than " +
+                std::to_string(kMaxTraceBytes) + " bytes (64 MiB), the most a trace may hold";
+        return false;
+    }
+    const std::string line(buffer_.data(), static_cast<size_t>(in_.gcount() - (in_.eof() ? 0 : 1)));
+    const std::vector<std::string> words = wordsOf(line);
+    if (words.empty() || words[0][0] == '#') {
+        return true;
+    }
+    if (!headerSeen_) {
+        if (words.size() != 2 || words[0] + " " + words[1] != kTraceHeader) {
+            error = std::to_string(number_) + ": not a trace: the first line must be '" +
+                    kTraceHeader + "'";
+            return false;
+        }
+        headerSeen_ = true;
+        return true;
+    }
+    HostCall call;
+    if (!parseCall(words, call, error)) {
+        error = std::to_string(number_) + ": " + error;
+        return false;
+    }
+    // GL calls need the host's context, which comes with its surface.
+    if ((call.call == Call::initRenderer || call.call == Call::render) && !surfaceSeen_) {
+        error = std::to_string(number_) + ": " + words[0] +
+                " before any surface line: there is no GL context yet";
+        return false;
+    }
+    surfaceSeen_ = surfaceSeen_ || call.call == Call::surface;
+    calls_.push_back(call);
+    return true;
+}
+
+bool readTrace(std::istream& in, std::vector<HostCall>& calls, std::string& error) {
+    TraceReader reader(in, calls);
+    return reader.read(SIZE_MAX, error);
 }
 
 bool parseTrace(const std::string& text, std::vector<HostCall>& calls, std::string& error) {

@@ -78,6 +78,32 @@ class TraceRecorder {
 // from 1) and calls left unspecified; a bad word is quoted short, unprintable bytes escaped.
 bool readTrace(std::istream& in, std::vector<HostCall>& calls, std::string& error);
 
+// readTrace in slices of lines, for a host that must not stay away from its own work for long
+// (the web page, between animation frames). Reads from in into calls, which it clears first.
+class TraceReader {
+  public:
+    TraceReader(std::istream& in, std::vector<HostCall>& calls);
+    TraceReader(const TraceReader&) = delete;
+    TraceReader& operator=(const TraceReader&) = delete;
+
+    // Reads at most `lines` more lines; false with error set as readTrace sets it. Once the text
+    // has ended (and been found a trace), done() holds.
+    bool read(std::size_t lines, std::string& error);
+    bool done() const { return done_; }
+    // The bytes read so far.
+    long long bytes() const { return bytes_; }
+
+  private:
+    bool readLine(std::string& error);
+
+    std::istream& in_;
+    std::vector<HostCall>& calls_;
+    std::vector<char> buffer_;  // one line and the zero getline adds
+    long long bytes_ = 0;
+    int number_ = 0;  // the line last read, from 1
+    bool headerSeen_ = false, surfaceSeen_ = false, done_ = false;
+};
+
 // A text in memory read in place, without a copy, as the stream of a trace.
 struct TextBuffer : std::streambuf {
     TextBuffer(const char* text, std::size_t size);

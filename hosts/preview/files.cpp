@@ -33,6 +33,35 @@ std::string folderOf(const std::string& path) {
     return parent.empty() ? "." : parent;
 }
 
+namespace {
+
+// The signals that end a run from outside (kill, Ctrl-C, a closed terminal): before the run
+// ends, its temporary files are removed.
+constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+// Holds the ending signals back while it lives, so that a handler finds the list of Outputs and
+// their temporary files whole. The GL driver's threads block every signal, so the handler runs
+// on this thread.
+class EndingSignalsHeld {
+  public:
+    EndingSignalsHeld() {
+        sigset_t ending;
+        sigemptyset(&ending);
+        for (const int s : kEndingSignals) {
+            sigaddset(&ending, s);
+        }
+        pthread_sigmask(SIG_BLOCK, &ending, &saved_);
+    }
+    ~EndingSignalsHeld() { pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
+    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+  private:
+    sigset_t saved_;
+};
+
+}  // namespace
+
 bool prepareDirectory(const std::string& dir, std::string& error) {
     std::error_code code;
     std::filesystem::create_directories(dir, code);
@@ -41,6 +70,9 @@ bool prepareDirectory(const std::string& dir, std::string& error) {
         return false;
     }
     std::string probe = dir + "/.vantoquell-probe-XXXXXX";
+    // A probe is made and removed with the ending signals held, so that none ends the run
+    // between the two, before their handler is installed.
+    const EndingSignalsHeld held;
     const int fd = mkstemp(probe.data());
     if (fd < 0) {
         error = "cannot write into the folder " + dir + ": " + std::strerror(errno);
@@ -130,17 +162,19 @@ bool checkReplaceable(const std::string& path, const std::string& target, std::s
     const std::string folder = folderOf(target);
     struct stat info;
     const bool folderExists = stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-    const long longest = folderExists ? pathconf(folder.c_str(), _PC_NAME_MAX) : -1;
+    const long named = folderExists ? pathconf(folder.c_str(), _PC_NAME_MAX) : -1;
+    const long longest = named > 0 ? named : NAME_MAX;
     const size_t nameBytes = std::filesystem::path(target).filename().string().size();
-    if (nameBytes > static_cast<size_t>(longest > 0 ? longest : NAME_MAX)) {
-        error = refused + "its name is longer than the " +
-                std::to_string(longest > 0 ? longest : NAME_MAX) + " bytes a file name may have";
+    if (nameBytes > static_cast<size_t>(longest)) {
+        error = refused + "its name is longer than the " + std::to_string(longest) +
+                " bytes a file name may have";
         return false;
     }
     if (!folderExists) {
         return true;
     }
     std::string probe = temporaryPattern(target);
+    const EndingSignalsHeld held;
     const int fd = mkstemp(probe.data());
     if (fd < 0) {
         error = refused + "cannot make a file in " + folder + ": " + std::strerror(errno);
@@ -203,35 +237,6 @@ bool checkDestinations(const std::vector<std::string>& paths, std::string& error
     }
     return true;
 }
-
-namespace {
-
-// The signals that end a run from outside (kill, Ctrl-C, a closed terminal): before the run
-// ends, its temporary files are removed.
-constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
-
-// Holds the ending signals back while it lives, so that a handler finds the list of Outputs and
-// their temporary files whole. The GL driver's threads block every signal, so the handler runs
-// on this thread.
-class EndingSignalsHeld {
-  public:
-    EndingSignalsHeld() {
-        sigset_t ending;
-        sigemptyset(&ending);
-        for (const int s : kEndingSignals) {
-            sigaddset(&ending, s);
-        }
-        pthread_sigmask(SIG_BLOCK, &ending, &saved_);
-    }
-    ~EndingSignalsHeld() { pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
-    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
-    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
-
-  private:
-    sigset_t saved_;
-};
-
-}  // namespace
 
 // Every Output that lives, newest first: a plain list of pointers, which a signal handler may
 // walk at any time, even after static objects are destroyed.

@@ -7,6 +7,8 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <istream>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,9 +32,27 @@ void sizeCanvas(int width, int height) {
     emscripten_set_canvas_element_size(kCanvas, width, height);
 }
 
+// A trace being read for replay, a slice of lines at a time, from its text in the heap.
+struct TraceReading {
+    TraceReading(const char* traceName, const char* text, std::size_t bytes)
+        : name(traceName),
+          size(bytes),
+          buffer(text, bytes),
+          stream(&buffer),
+          reader(stream, calls) {}
+
+    std::string name;
+    std::size_t size;
+    TextBuffer buffer;
+    std::istream stream;
+    std::vector<HostCall> calls;
+    TraceReader reader;
+};
+
 struct PageHost {
     PagedView view;                               // the canvas's drawing buffer, pixels
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;  // the canvas's WebGL context, once made
+    std::unique_ptr<TraceReading> reading;        // a trace being read, until it is
     Playback replay;
     int frames = 0;  // renders in the replay
     std::string error;
@@ -146,19 +166,49 @@ EMSCRIPTEN_KEEPALIVE double pondTraceLimit() {
     return static_cast<double>(kMaxTraceBytes);
 }
 
-// Loads for replay the size bytes of trace text at text, read from name (both in the module's
-// heap, where the page put them). Returns an empty text, or what is wrong as "NAME:LINE: what".
-EMSCRIPTEN_KEEPALIVE const char* pondReplay(const char* name, const char* text, size_t size) {
-    Plan plan;
-    page.error.clear();
+// Starts reading for replay the size bytes of trace text at text, read from name (both in the
+// module's heap, where the page put them; text must stay there until pondReplayRead has
+// returned 1 or -1, name is copied).
+EMSCRIPTEN_KEEPALIVE void pondReplayOpen(const char* name, const char* text, size_t size) {
     page.replay = Playback();
     page.frames = 0;
-    TextBuffer buffer(text, size);
-    std::istream trace(&buffer);
-    if (replayPlanOf(name, trace, plan, page.error)) {
+    page.error.clear();
+    page.reading = std::make_unique<TraceReading>(name, text, size);
+}
+
+// Reads at most `lines` more lines of the trace: the page reads a long trace in slices, between
+// which the browser goes on. Returns 0 while there is more to read, 1 once the trace is read and
+// its replay ready, -1 when it is malformed or past a limit (pondReplayError says how).
+EMSCRIPTEN_KEEPALIVE int pondReplayRead(int lines) {
+    if (!page.reading) {
+        return -1;
+    }
+    TraceReading& r = *page.reading;
+    std::string error;
+    Plan plan;
+    if (!r.reader.read(static_cast<std::size_t>(std::max(lines, 1)), error)) {
+        page.error = r.name + ":" + error;
+    } else if (!r.reader.done()) {
+        return 0;
+    } else if (replayPlanOfCalls(r.name, std::move(r.calls), plan, page.error)) {
         page.replay.calls = std::move(plan.calls);
         page.frames = countRenders(page.replay.calls);
     }
+    page.reading.reset();
+    return page.error.empty() ? 1 : -1;
+}
+
+// The share of the trace's bytes read so far, from 0 to 1.
+EMSCRIPTEN_KEEPALIVE double pondReplayReadShare() {
+    if (!page.reading || page.reading->size == 0) {
+        return 1.0;
+    }
+    return static_cast<double>(page.reading->reader.bytes()) /
+           static_cast<double>(page.reading->size);
+}
+
+// What is wrong with the trace, as "NAME:LINE: what", once pondReplayRead has returned -1.
+EMSCRIPTEN_KEEPALIVE const char* pondReplayError() {
     return page.error.c_str();
 }
 

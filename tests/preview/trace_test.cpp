@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <istream>
 #include <limits>
 
 namespace {
@@ -301,6 +303,47 @@ TEST(TraceParse, HoldsItsLimitsOnALineAndOnTheWhole) {
     EXPECT_FALSE(parseTrace(whole + "\n", calls, error));
     EXPECT_EQ(error.substr(error.find(':')),
               ": the trace is longer than 67108864 bytes (64 MiB), the most a trace may hold");
+}
+
+TEST(TraceReader, ReadsInSlicesWhatReadTraceReadsAtOnce) {
+    const std::string head = "vantoquell-trace 1\nsurface 64 64\n";
+    const std::string texts[] = {
+        "",
+        "# only a comment\n\n",
+        head + "# a comment\n\nstep 0.5\nrender\nstep 0.25\nrender",
+        head + "step 0.5\nRender\n",
+        "vantoquell-trace 1\ninitRenderer\n",
+        head + std::string(kMaxTraceLine + 1, '#'),
+    };
+    for (const std::string& text : texts) {
+        std::vector<HostCall> whole;
+        std::string wholeError;
+        const bool read = parseTrace(text, whole, wholeError);
+        for (const std::size_t lines : {1, 2, 5}) {
+            TextBuffer buffer(text.data(), text.size());
+            std::istream in(&buffer);
+            std::vector<HostCall> calls = {plainCall(Call::render)};  // cleared first
+            TraceReader reader(in, calls);
+            std::string error;
+            int slices = 0;
+            bool ok = true;
+            while (ok && !reader.done() && slices < 100) {
+                ok = reader.read(lines, error);
+                ++slices;
+            }
+            EXPECT_EQ(ok, read) << text;
+            EXPECT_EQ(error, wholeError) << text;
+            if (read) {
+                EXPECT_EQ(reader.bytes(), static_cast<long long>(text.size()));
+                EXPECT_EQ(traceOf(calls), traceOf(whole)) << text;
+                // A slice reads its lines, and finding the end takes one more.
+                const auto reads =
+                    static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n') + 1 +
+                                             (!text.empty() && text.back() != '\n' ? 1 : 0));
+                EXPECT_EQ(static_cast<std::size_t>(slices), (reads + lines - 1) / lines) << text;
+            }
+        }
+    }
 }
 
 }  // namespace

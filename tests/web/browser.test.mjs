@@ -1,10 +1,11 @@
 // The web page in real headless Chromium (WebGL 1 on ANGLE over SwiftShader): a replayed trace,
-// short or over 1.31 M characters, draws what the desktop preview draws on Mesa; a long run of
-// steps is played in slices with its progress shown; a bad query or trace, or a server that
+// short or over 1.31 M characters, draws what the desktop preview draws on Mesa; a long trace is
+// read and played in slices with its progress shown; a bad query or trace, or a server that
 // stops answering, ends in a message on the page; a lost WebGL context pauses the pond with a
-// readable message and a restored one draws it on; a frame matches the CPU model of the shaders, the library's log lines reach the
-// console as logcat shows them, and the page's host feeds the pond where it is clicked, follows
-// the canvas's size and changes pages; the pond itself logs nothing.
+// readable message and a restored one draws it on; a frame matches the CPU model of the shaders,
+// the library's log lines reach the console as logcat shows them, and the page's host feeds the
+// pond where it is clicked, follows the canvas's size and changes pages; the pond itself logs
+// nothing.
 //
 // Needs the page (make web), the web build's test programs and the desktop preview. Paths can
 // be given as VANTOQUELL_WEB (the page's folder), VANTOQUELL_WEB_BUILD (the web build folder)
@@ -217,16 +218,28 @@ describe("the pond in Chromium", () => {
     await page.close();
   });
 
-  test("a long run of steps is played in slices, with its progress shown", async () => {
-    const page = await open("/?trace=/work/steps.trace");
-    // The page goes on between the slices: the progress shows, and then the frame.
-    await page.waitForFunction(
-      () => /^Replaying the trace\u2026 [0-9]+%$/.test(document.getElementById("message").textContent),
-      { timeout: 120000 });
+  test("a long trace is read and played in slices, with its progress shown", async () => {
+    // Every text the message takes, as it takes it.
+    const page = await chrome.browser.newPage();
+    page.on("console", message => consoleLines.push(message.text()));
+    page.on("pageerror", error => consoleLines.push("page error: " + error.message));
+    await page.setViewport({ width: kWidth, height: kHeight });
+    await page.evaluateOnNewDocument(() => {
+      window.messages = [];
+      new MutationObserver(() => {
+        const text = document.getElementById("message")?.textContent;
+        if (text !== undefined && text !== window.messages.at(-1)) window.messages.push(text);
+      }).observe(document, { subtree: true, childList: true, characterData: true });
+    });
+    await page.goto(baseUrl + "/?trace=/work/steps.trace");
     const web = await frameOf(page, "window.pond.replayed");
     assert.equal(web.width, kWidth);
-    assert.equal(await page.$eval("#message", m => m.hidden), true);
     assert.ok(web.pixels.some((v, i) => i % 4 !== 3 && v > 128), "a black frame");
+    // The page went on between the slices, and said how far they were.
+    const messages = await page.evaluate(() => window.messages);
+    assert.ok(messages.some(m => /^Reading the trace\u2026 [0-9]+%$/.test(m)), messages.join("\n"));
+    assert.ok(messages.some(m => /^Replaying the trace\u2026 [0-9]+%$/.test(m)), messages.join("\n"));
+    assert.equal(await page.$eval("#message", m => m.hidden), true);
     await page.close();
   });
 

@@ -50,9 +50,9 @@ public final class Coverage {
             ICounter counter = c.getLineCounter();
             covered += counter.getCoveredCount();
             total += counter.getTotalCount();
-            lines.append(String.format("  %-40s %5.1f %% of %d lines%n", simple(c.getName()),
+            lines.append(String.format("  %-40s %5.1f %% of %d lines%s%n", simple(c.getName()),
                 percent(counter.getCoveredCount(), counter.getTotalCount()),
-                counter.getTotalCount()));
+                counter.getTotalCount(), missed(c)));
             for (IMethodCoverage m : c.getMethods()) {
                 if (m.getMethodCounter().getCoveredCount() == 0) {
                     unentered.add(simple(c.getName()) + "." + m.getName() + m.getDesc());
@@ -71,6 +71,26 @@ public final class Coverage {
                 }
             }
         }
+    }
+
+    // The lines of the class that no run reached, as ", not run: 12, 40-43".
+    private static String missed(IClassCoverage c) {
+        StringBuilder text = new StringBuilder();
+        int from = -1;
+        for (int line = c.getFirstLine(); line <= c.getLastLine() + 1; ++line) {
+            boolean missed =
+                line <= c.getLastLine() && c.getLine(line).getStatus() == ICounter.NOT_COVERED;
+            if (missed && from < 0) {
+                from = line;
+            } else if (!missed && from >= 0) {
+                text.append(text.length() == 0 ? ", not run: " : ", ").append(from);
+                if (line - 1 > from) {
+                    text.append('-').append(line - 1);
+                }
+                from = -1;
+            }
+        }
+        return text.toString();
     }
 
     private static double percent(int part, int whole) {

@@ -211,6 +211,8 @@ final class HostFixture {
         /** What loading the library throws, as on a device whose install lost it; or null. */
         volatile Error loadError;
         int loads;
+        /** What a touch throws, as a library without one of its methods would; or null. */
+        volatile Error linkError;
 
         private void note(String call) {
             if (!pacer.onRenderThread()) {
@@ -290,6 +292,9 @@ final class HostFixture {
 
         @Override
         public void touch(float x, float y) {
+            if (linkError != null) {
+                throw linkError;
+            }
             fault(failOnce, "touch");
             note("touch " + x + " " + y);
             Library.NATIVE.touch(x, y);

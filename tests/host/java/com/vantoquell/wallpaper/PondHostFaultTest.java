@@ -242,6 +242,43 @@ public final class PondHostFaultTest {
         f.detachAll(home);
     }
 
+    /**
+     * A library that loaded but cannot link one of its methods: the error is reported once and
+     * the pond stops, on the render thread, where it would otherwise end the process.
+     */
+    @Test
+    public void aMethodThatCannotBeLinkedStopsThePond() {
+        HostFixture f = new HostFixture();
+        PondHost.Viewport home = f.shownHome();
+        f.frames(3);
+        f.log.linkError = new UnsatisfiedLinkError("planted: touch");
+        home.touch(10.0f, 10.0f);
+        f.frames(3);
+        home.touch(20.0f, 20.0f);
+        f.frames(3);
+        check(f.reports.reports.size() == 1 && f.reports.reports.get(0).contains("library"),
+            "reports " + f.reports.reports);
+        int calls = f.log.calls.size();
+        f.frames(30);
+        check(f.log.calls.size() == calls, "the library is still called: " + f.log.since(calls));
+        f.log.linkError = null;
+        f.detachAll(home);
+    }
+
+    /** A hidden viewport's touches and motions reach nothing, not even the frame rate. */
+    @Test
+    public void aHiddenViewportsPointerEventsAreDropped() {
+        HostFixture f = new HostFixture();
+        PondHost.Viewport home = f.shownHome();
+        f.frames(3);
+        home.visibilityChanged(false);
+        home.touch(10.0f, 10.0f);
+        home.motion(20.0f, 20.0f);
+        f.host.runEvents();
+        check(f.log.count("touch") == 0 && f.log.count("motion") == 0, "calls " + f.log.calls);
+        f.detachAll(home);
+    }
+
     private static boolean refused(HostFixture f) {
         try {
             f.attach();

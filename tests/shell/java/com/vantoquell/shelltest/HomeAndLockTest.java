@@ -39,6 +39,7 @@ public class HomeAndLockTest extends ShellScenario {
         lock.dispatchPointer(MotionEvent.of(MotionEvent.ACTION_DOWN, 10, 10));
         home.dispatchPointer(MotionEvent.of(MotionEvent.ACTION_MOVE, 20, 20));
         lock.dispatchPointer(MotionEvent.of(MotionEvent.ACTION_MOVE, 30, 30));
+        phone.settle();
         lock.dispatchPointer(MotionEvent.of(MotionEvent.ACTION_UP, 30, 30));
         phone.advance(200);
     }
