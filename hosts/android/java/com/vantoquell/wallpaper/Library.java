@@ -1,7 +1,7 @@
 package com.vantoquell.wallpaper;
 
 /**
- * The library's eight methods, as PondHost calls them, so that tests can watch the calls go by,
+ * The library's native methods, as PondHost calls them, so that tests can watch the calls go by,
  * and its loading.
  */
 interface Library {
