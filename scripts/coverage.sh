@@ -19,12 +19,12 @@ ctest --test-dir "$build" -j "$jobs" --output-on-failure >"$build/coverage-ctest
 echo "Line coverage of the C++ (gcovr), $(date -u '+%Y-%m-%d %H:%M UTC'):"
 for folder in simulation render bridge hosts/core hosts/preview; do
     summary=$(gcovr --root . --object-directory "$build" --filter "$folder/" \
-        --gcov-ignore-parse-errors --print-summary --output /dev/null | grep '^lines:')
+        --gcov-ignore-parse-errors --print-summary | grep '^lines:')
     printf '  %-14s %s\n' "$folder/" "${summary#lines: }"
 done
 summary=$(gcovr --root . --object-directory "$build" --filter 'simulation/' --filter 'render/' \
     --filter 'bridge/' --filter 'hosts/core/' --filter 'hosts/preview/' \
-    --gcov-ignore-parse-errors --print-summary --output /dev/null | grep '^lines:')
+    --gcov-ignore-parse-errors --print-summary | grep '^lines:')
 printf '  %-14s %s\n' "all of these" "${summary#lines: }"
 
 # The JVM tests write their JaCoCo figure into the build (class by class) when it counts them.
