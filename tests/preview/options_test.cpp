@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -114,12 +115,21 @@ TEST(PreviewOptions, EachOptionSetsItsField) {
              EXPECT_TRUE(o.secondsGiven);
          }},
     };
+    std::set<std::string> named;
     for (const Case& c : cases) {
         Options o;
         std::string error;
         ASSERT_TRUE(parse(c.args, o, error)) << c.args[0] << ": " << error;
         EXPECT_FALSE(o.help) << c.args[0];
         c.check(o);
+        for (const std::string& arg : c.args) {
+            named.insert(arg.substr(0, arg.find('=')));
+        }
+    }
+    // Every option of the table but --help (HelpEndsTheParseWhereverItStands) has a case here.
+    for (const OptionSpec& spec : optionSpecs()) {
+        EXPECT_TRUE(named.count(spec.name) == 1 || std::string(spec.name) == "--help")
+            << spec.name << " has no case";
     }
 }
 
@@ -181,7 +191,6 @@ TEST(PreviewOptions, EveryOptionOfTheTableTakesAValueOrRefusesOne) {
                                            : name + " needs a non-empty path");
         }
     }
-    EXPECT_EQ(optionSpecs().size(), 14u);
 }
 
 TEST(PreviewOptions, RefusesABadArgumentWithAMessageNamingIt) {
