@@ -3,6 +3,7 @@ package android.view;
 import android.os.Build;
 import android.os.SystemClock;
 import android.util.Log;
+import com.vantoquell.platform.Levels;
 import com.vantoquell.platform.NativeWindow;
 import java.util.ArrayList;
 import java.util.List;
@@ -58,12 +59,12 @@ public class Surface implements android.os.Parcelable, NativeWindow {
     public void release() { valid = false; }
 
     public void setFrameRate(float frameRate, int compatibility) {
-        requireLevel(30);
+        Levels.require(30, "Surface.setFrameRate(float, int)");
         vote(frameRate, compatibility);
     }
 
     public void setFrameRate(float frameRate, int compatibility, int changeFrameRateStrategy) {
-        requireLevel(31);
+        Levels.require(31, "Surface.setFrameRate(float, int, int)");
         vote(frameRate, compatibility);
     }
 
@@ -121,12 +122,6 @@ public class Surface implements android.os.Parcelable, NativeWindow {
         FrameListener listener = frameListener;
         if (listener != null) {
             listener.presented(this);
-        }
-    }
-
-    private static void requireLevel(int level) {
-        if (Build.VERSION.SDK_INT < level) {
-            throw new NoSuchMethodError("android.view.Surface.setFrameRate is API " + level);
         }
     }
 

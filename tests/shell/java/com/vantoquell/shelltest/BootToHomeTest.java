@@ -11,7 +11,6 @@ import android.service.wallpaper.WallpaperService;
 import android.view.Surface;
 import com.vantoquell.platform.Gpu;
 import com.vantoquell.wallpaper.PondColors;
-import java.util.Arrays;
 import java.util.List;
 import org.junit.Test;
 import org.junit.runner.RunWith;
@@ -26,7 +25,7 @@ import org.junit.runners.Parameterized;
 public class BootToHomeTest extends ShellScenario {
     @Parameterized.Parameters(name = "API {0}")
     public static List<Object[]> levels() {
-        return Arrays.asList(new Object[][] {{21}, {26}, {27}, {30}, {31}, {34}, {35}});
+        return cases(21, 26, 27, 30, 31, 34, 35);
     }
 
     @Parameterized.Parameter public int sdk;
@@ -38,12 +37,15 @@ public class BootToHomeTest extends ShellScenario {
         WallpaperService.Connection home = attachHome();
         Surface surface = surfaceOf(home);
         assertEquals("a frame before onSurfaceRedrawNeeded returned", 1, surface.frameCount());
+        // What each frame shows: the pond, not the clear colour alone.
+        int[] drawn = {-1};
+        surface.setFrameListener(s -> drawn[0] = Gpu.readPixels().countOtherThan(0, 0, 0));
         home.setVisibility(true);
         phone.advance(2000);
         // 30 frames a second, give or take the first.
         int frames = surface.frameCount() - 1;
         assertTrue(frames + " frames in 2 s", frames >= 59 && frames <= 61);
-        assertTrue(Gpu.readPixels() != null || true);
+        assertTrue(drawn[0] + " pixels of the pond", drawn[0] > 0);
         assertEquals(List.of(), surface.votes());
     }
 

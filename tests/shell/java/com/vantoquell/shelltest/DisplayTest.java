@@ -7,7 +7,6 @@ import android.service.wallpaper.WallpaperService;
 import android.view.Surface;
 import com.vantoquell.hosttest.NativeHarness;
 import com.vantoquell.platform.Gpu;
-import java.util.Arrays;
 import java.util.List;
 import org.junit.Test;
 import org.junit.runner.RunWith;
@@ -22,7 +21,7 @@ import org.junit.runners.Parameterized;
 public class DisplayTest extends ShellScenario {
     @Parameterized.Parameters(name = "API {0}")
     public static List<Object[]> levels() {
-        return Arrays.asList(new Object[][] {{21}, {30}, {33}, {34}, {35}});
+        return cases(21, 30, 33, 34, 35);
     }
 
     @Parameterized.Parameter public int sdk;

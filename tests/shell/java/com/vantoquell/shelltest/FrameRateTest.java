@@ -4,7 +4,6 @@ import static org.junit.Assert.assertTrue;
 
 import android.service.wallpaper.WallpaperService;
 import android.view.Surface;
-import java.util.Arrays;
 import java.util.List;
 import org.junit.Test;
 import org.junit.runner.RunWith;
@@ -19,7 +18,7 @@ import org.junit.runners.Parameterized;
 public class FrameRateTest extends ShellScenario {
     @Parameterized.Parameters(name = "{0} Hz")
     public static List<Object[]> rates() {
-        return Arrays.asList(new Object[][] {{60.0}, {90.0}, {120.0}, {144.0}, {165.0}});
+        return cases(60.0, 90.0, 120.0, 144.0, 165.0);
     }
 
     @Parameterized.Parameter public double hertz;

@@ -5,7 +5,6 @@ import static org.junit.Assert.assertTrue;
 
 import android.app.WallpaperManager;
 import com.vantoquell.platform.Phone;
-import com.vantoquell.platform.Resources;
 import com.vantoquell.wallpaper.PondLauncherActivity;
 import com.vantoquell.wallpaper.PondWallpaperService;
 import java.util.List;
@@ -65,6 +64,5 @@ public class LauncherTest {
         phone.advance(500);
         assertTrue(wallpaper.connections().get(0).engine().surface().frameCount() > 10);
         wallpaper.replace();
-        assertTrue(Resources.class != null);
     }
 }

@@ -8,7 +8,6 @@ import android.service.wallpaper.WallpaperService;
 import android.view.Surface;
 import com.vantoquell.hosttest.NativeHarness;
 import java.util.ArrayList;
-import java.util.Arrays;
 import java.util.Collections;
 import java.util.List;
 import org.junit.Test;
@@ -25,7 +24,7 @@ import org.junit.runners.Parameterized;
 public class PickerTest extends ShellScenario {
     @Parameterized.Parameters(name = "API {0}")
     public static List<Object[]> levels() {
-        return Arrays.asList(new Object[][] {{26}, {30}, {31}, {34}});
+        return cases(26, 30, 31, 34);
     }
 
     @Parameterized.Parameter public int sdk;

@@ -6,7 +6,6 @@ import static org.junit.Assert.assertTrue;
 import android.app.WallpaperManager;
 import com.vantoquell.platform.Gpu;
 import com.vantoquell.platform.Phone;
-import java.util.Arrays;
 import java.util.List;
 import org.junit.Test;
 import org.junit.runner.RunWith;
@@ -21,7 +20,7 @@ import org.junit.runners.Parameterized;
 public class ServiceDestroyedTest extends ShellScenario {
     @Parameterized.Parameters(name = "API {0}")
     public static List<Object[]> levels() {
-        return Arrays.asList(new Object[][] {{21}, {29}, {33}, {34}, {35}});
+        return cases(21, 29, 33, 34, 35);
     }
 
     @Parameterized.Parameter public int sdk;

@@ -36,6 +36,15 @@ public abstract class ShellScenario {
     /** Cleared by a scenario in which a visible pond is not drawn on purpose. */
     protected boolean drawnWhileVisible = true;
 
+    /** The parameters of a scenario run once for each value. */
+    protected static List<Object[]> cases(Object... values) {
+        List<Object[]> all = new ArrayList<>();
+        for (Object value : values) {
+            all.add(new Object[] {value});
+        }
+        return all;
+    }
+
     /** A phone of this release with a display of this rate, and nothing on it yet. */
     protected void boot(int sdk, double hertz) { boot(sdk, hertz, 0); }
 

@@ -380,7 +380,6 @@ public abstract class WallpaperService extends android.app.Service {
             }
             if (creating) {
                 holder.surface = new Surface(connection.name, w, h);
-                Phone.current().surfaceMade(holder.surface);
             } else {
                 holder.surface.setSize(w, h);
             }

@@ -13,7 +13,6 @@ import android.os.HandlerThread;
 import android.os.Looper;
 import android.os.PowerManager;
 import android.service.wallpaper.WallpaperService;
-import android.view.Surface;
 import java.util.ArrayList;
 import java.util.List;
 import java.util.concurrent.CountDownLatch;
@@ -39,7 +38,6 @@ public final class Phone implements AutoCloseable {
     private final AppContext context = new AppContext();
     private final List<Throwable> uncaught = new ArrayList<>();
     private final List<Binding> bindings = new ArrayList<>();
-    private final List<Surface> surfaces = new ArrayList<>();
     private final List<String> toasts = new ArrayList<>();
     private final List<Intent> started = new ArrayList<>();
     private final List<String> activities = new ArrayList<>();
@@ -238,8 +236,6 @@ public final class Phone implements AutoCloseable {
     /** A device locked since boot: only direct-boot-aware services may run. */
     public void lockedSinceBoot(boolean locked) { unlockedOnce = !locked; }
 
-    public boolean unlockedOnce() { return unlockedOnce; }
-
     // Services.
 
     /**
@@ -382,18 +378,6 @@ public final class Phone implements AutoCloseable {
     public synchronized void toastShown(String text, int duration) { toasts.add(text); }
 
     // What the platform records for the test.
-
-    public void surfaceMade(Surface surface) {
-        synchronized (surfaces) {
-            surfaces.add(surface);
-        }
-    }
-
-    public List<Surface> surfaces() {
-        synchronized (surfaces) {
-            return new ArrayList<>(surfaces);
-        }
-    }
 
     public void visibilityTold(WallpaperService.Connection c, boolean visible) {
         synchronized (visibilities) {
@@ -558,7 +542,7 @@ public final class Phone implements AutoCloseable {
      * a moment (real time) to finish.
      */
     public static List<Thread> appThreadsAlive() {
-        settleNow();
+        Scheduler.settle();
         List<Thread> alive = new ArrayList<>();
         for (HandlerThread t : HandlerThreads.started()) {
             try {
@@ -572,6 +556,4 @@ public final class Phone implements AutoCloseable {
         }
         return alive;
     }
-
-    private static void settleNow() { Scheduler.settle(); }
 }
