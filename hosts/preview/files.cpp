@@ -60,6 +60,20 @@ class EndingSignalsHeld {
     sigset_t saved_;
 };
 
+// Whether a file of this mkstemp pattern can be made; it is removed at once. False with errno
+// set. The probe is made and removed with the ending signals held, so that none ends the run
+// between the two, before their handler is installed.
+bool makesFile(std::string pattern) {
+    const EndingSignalsHeld held;
+    const int fd = mkstemp(pattern.data());
+    if (fd < 0) {
+        return false;
+    }
+    close(fd);
+    unlink(pattern.c_str());
+    return true;
+}
+
 }  // namespace
 
 bool prepareDirectory(const std::string& dir, std::string& error) {
@@ -69,17 +83,10 @@ bool prepareDirectory(const std::string& dir, std::string& error) {
         error = "cannot create the folder " + dir + ": " + code.message();
         return false;
     }
-    std::string probe = dir + "/.vantoquell-probe-XXXXXX";
-    // A probe is made and removed with the ending signals held, so that none ends the run
-    // between the two, before their handler is installed.
-    const EndingSignalsHeld held;
-    const int fd = mkstemp(probe.data());
-    if (fd < 0) {
+    if (!makesFile(dir + "/.vantoquell-probe-XXXXXX")) {
         error = "cannot write into the folder " + dir + ": " + std::strerror(errno);
         return false;
     }
-    close(fd);
-    unlink(probe.c_str());
     return true;
 }
 
@@ -173,15 +180,10 @@ bool checkReplaceable(const std::string& path, const std::string& target, std::s
     if (!folderExists) {
         return true;
     }
-    std::string probe = temporaryPattern(target);
-    const EndingSignalsHeld held;
-    const int fd = mkstemp(probe.data());
-    if (fd < 0) {
+    if (!makesFile(temporaryPattern(target))) {
         error = refused + "cannot make a file in " + folder + ": " + std::strerror(errno);
         return false;
     }
-    close(fd);
-    unlink(probe.c_str());
     return true;
 }
 
